@@ -1,0 +1,78 @@
+# Windows build: zentrik.exe, one static x86_64 executable, and the GoogleTest executables run under Wine.
+add_compile_definitions(WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX STRICT)
+add_compile_options(-Wall -Wextra -Werror=return-type)
+# Fully static: no libgcc, libstdc++ or winpthread DLL beside the exe.
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
+
+# Everything but the entry point, so that tests link the very code the program runs.
+file(GLOB ZENTRIK_WIN_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/platform/*.cpp
+  ${CMAKE_SOURCE_DIR}/controls/*.cpp
+  ${CMAKE_SOURCE_DIR}/about/*.cpp
+  ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(FILTER ZENTRIK_WIN_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
+add_library(zentrik_core STATIC ${ZENTRIK_PURE_SOURCES} ${ZENTRIK_WIN_SOURCES})
+target_include_directories(zentrik_core PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(zentrik_core PUBLIC ${ZENTRIK_WIN_LIBS})
+
+# The program's resources: icon, bitmaps, version, form layouts and manifest, one script each.
+file(GLOB ZENTRIK_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)
+add_library(zentrik_resources OBJECT ${ZENTRIK_RC})
+target_include_directories(zentrik_resources PRIVATE ${CMAKE_SOURCE_DIR}/resources)
+file(GLOB ZENTRIK_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
+set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_RESOURCE_FILES}")
+
+add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
+target_link_libraries(zentrik PRIVATE zentrik_core)
+
+# GoogleTest from Debian's sources, built with this toolchain.
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# zentrik_win_test(NAME SOURCES... [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest executable run under Wine.
+# By default it carries the program's own resources, so forms, bitmaps and the version resource load.
+function(zentrik_win_test name)
+  cmake_parse_arguments(ARG "NO_RESOURCES" "" "SOURCES;RESOURCES" ${ARGN})
+  set(objs "")
+  if(NOT ARG_NO_RESOURCES AND NOT ARG_RESOURCES)
+    set(objs $<TARGET_OBJECTS:zentrik_resources>)
+  endif()
+  add_executable(${name} ${ARG_SOURCES} ${ARG_RESOURCES} ${objs})
+  if(ARG_RESOURCES)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE zentrik_core gtest gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+file(GLOB ZENTRIK_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/test_*.cpp)
+foreach(src ${ZENTRIK_WIN_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  zentrik_win_test(${name} SOURCES ${src})
+endforeach()
+
+# The window-free logic's tests run inside the Windows build too.
+file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
+foreach(src ${ZENTRIK_NATIVE_TESTS})
+  get_filename_component(name ${src} NAME_WE)
+  zentrik_win_test(win_${name} SOURCES ${src} NO_RESOURCES)
+endforeach()
+
+# Test folders with build rules of their own (special executables, end-to-end scripts).
+file(GLOB ZENTRIK_TEST_DIRS CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(dir ${ZENTRIK_TEST_DIRS})
+  if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+    get_filename_component(leaf ${dir} NAME)
+    add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tests/${leaf})
+  endif()
+endforeach()
+
+# The executable needs no DLL beyond Windows' own.
+add_test(NAME imports_are_system_dlls
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/check_imports.sh $<TARGET_FILE:zentrik>)

@@ -1,0 +1,39 @@
+// Components with owners: an owner destroys the components it owns when it is destroyed.
+#pragma once
+
+#include "platform/System.h"
+
+#include <functional>
+#include <vector>
+
+class TObject {
+public:
+    TObject() = default;
+    TObject(const TObject&) = delete;
+    TObject& operator=(const TObject&) = delete;
+    virtual ~TObject() = default;
+};
+
+// An event handler: a bound member function or any callable, given the object that fired it.
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* Owner);
+    // Destroys the owned components, the newest first, then leaves the owner's list.
+    ~TComponent() override;
+
+    TComponent* GetOwner() const { return FOwner; }
+    const std::vector<TComponent*>& GetComponents() const { return FComponents; }
+    // Destroys the owned components now, the newest first. A derived destructor calls it when its
+    // components must go before its own resources do (a form before its window).
+    void DestroyComponents();
+    // The owned component of that name, or nullptr.
+    TComponent* FindComponent(const AnsiString& name) const;
+
+    AnsiString Name;
+
+private:
+    TComponent* FOwner;
+    std::vector<TComponent*> FComponents;
+};

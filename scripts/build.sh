@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one of the two builds: "win" (zentrik.exe and the Windows tests) or "native".
+# Usage: scripts/build.sh win|native [BUILD_DIR]
+set -eu
+cd "$(dirname "$0")/.."
+kind=${1:?usage: scripts/build.sh win|native [BUILD_DIR]}
+dir=${2:-build/$kind}
+jobs=$(nproc 2>/dev/null || echo 2)
+case "$kind" in
+  win)    cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null ;;
+  native) cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug >/dev/null ;;
+  *) echo "unknown build: $kind" >&2; exit 2 ;;
+esac
+cmake --build "$dir" -j "$jobs"

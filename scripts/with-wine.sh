@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs a command with a private Wine prefix and a private Xvfb display, then stops both.
+# Usage: scripts/with-wine.sh BUILD_DIR COMMAND [ARG...]
+# The prefix lives in BUILD_DIR/wineprefix, so tests never touch the user's own Wine set-up.
+set -eu
+[ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
+build_dir=$(cd "$1" && pwd); shift
+
+export WINEPREFIX="$build_dir/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+export WINEARCH=win64
+
+xvfb_pid=""
+displayfile=$(mktemp)
+cleanup() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+  rm -f "$displayfile"
+}
+trap cleanup EXIT INT TERM
+
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  [ -s "$displayfile" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb failed to start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$displayfile" ] || { echo "Xvfb did not report a display" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$displayfile")"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "with-wine: creating Wine prefix $WINEPREFIX" >&2
+  wineboot --init >/dev/null 2>&1 || true
+  wineserver -w
+fi
+# Keep one wineserver alive for the whole command, so that each program starts quickly, and start
+# Wine's services now, with no terminal or pipe for them to inherit.
+wineserver -p >/dev/null 2>&1 || true
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+
+set +e
+"$@"
+rc=$?
+set -e
+exit $rc
