@@ -27,6 +27,10 @@ set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_R
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
 target_link_libraries(zentrik PRIVATE zentrik_core)
 
+# Baseline program of the Wine benchmark (bench/run.sh).
+add_executable(bench_minimal WIN32 bench/wine/minimal.cpp)
+target_link_libraries(bench_minimal PRIVATE gdi32 user32)
+
 # GoogleTest from Debian's sources, built with this toolchain.
 set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Runs under scripts/with-wine.sh: measures one program after the other for SECONDS each and
+# prints CPU seconds (its own process and wineserver), peak RSS and PSS, and the ratios.
+# Usage: measure.sh SECONDS ZENTRIK_EXE MINIMAL_EXE
+set -eu
+seconds=$1 zentrik=$2 minimal=$3
+hz=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+server_pid() { pgrep -n -f wineserver; }
+
+# measure EXE START_CLICK: prints "cpu server_cpu hwm_kib pss_kib"
+measure() {
+  local exe=$1 click=$2 name pid wid
+  name=$(basename "$exe")
+  wine "$exe" >/dev/null 2>&1 </dev/null &
+  local end=$((SECONDS + 30))
+  until pid=$(pgrep -n -f "$name") && wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$wid" ]; do
+    [ $SECONDS -lt $end ] || { echo "no window from $name" >&2; exit 1; }
+    sleep 0.2
+  done
+  [ "$click" = yes ] && xdotool mousemove --window "$wid" 38 72 click 1
+  local srv c0 s0 c1 s1
+  srv=$(server_pid)
+  c0=$(cpu_ticks "$pid"); s0=$(cpu_ticks "$srv")
+  sleep "$seconds"
+  c1=$(cpu_ticks "$pid"); s1=$(cpu_ticks "$srv")
+  local hwm pss
+  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
+  pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup")
+  kill "$pid"; wait 2>/dev/null || true
+  echo "$(( c1 - c0 )) $(( s1 - s0 )) $hwm $pss"
+}
+
+read -r mc ms mh mp < <(measure "$minimal" no)
+read -r zc zs zh zp < <(measure "$zentrik" yes)
+python3 - "$hz" "$seconds" "$mc" "$ms" "$mh" "$mp" "$zc" "$zs" "$zh" "$zp" <<'PY'
+import sys
+hz, secs, mc, ms, mh, mp, zc, zs, zh, zp = map(float, sys.argv[1:])
+def row(name, c, s, h, p):
+    print(f"  {name:10s} cpu {c/hz:5.2f} s + wineserver {s/hz:5.2f} s   peak RSS {h/1024:6.1f} MiB   PSS {p/1024:6.1f} MiB")
+print(f"  over {secs:.0f} s:")
+row("minimal", mc, ms, mh, mp)
+row("zentrik", zc, zs, zh, zp)
+ratio = lambda a, b: a / b if b else float("inf")
+print(f"  ratios zentrik/minimal: cpu {ratio(zc, mc):.2f} (with wineserver {ratio(zc + zs, mc + ms):.2f})"
+      f", peak RSS {ratio(zh, mh):.2f}, PSS {ratio(zp, mp):.2f}")
+PY

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# End to end: starts the real zentrik.exe under Wine and Xvfb, clicks Start with a real X mouse
+# event, sees the task-bar title count, then Stop and Reset, and closes the window.
+# Usage: stopwatch_e2e.sh ZENTRIK_EXE WINPROBE_EXE
+set -u
+EXE=$1 PROBE=$2
+. "$(dirname "$0")/e2e.sh"
+
+log=$(mktemp)
+wine "$EXE" >"$log" 2>&1 </dev/null &
+app=$!
+trap 'kill $app 2>/dev/null; rm -f "$log"' EXIT
+
+wait_until 30 "the main window is shown" x_window '^Zentrik v2\.00' || exit 1
+wid=$(x_window '^Zentrik v2\.00')
+
+# Start/Stop sits at (6, 61) to (72, 84) of the client area, Lap/Reset at (74, 61) to (140, 84).
+click "$wid" 38 72
+wait_until 20 "the title counts whole seconds while running" \
+  window_title_matching '^000:0[1-9]\.00 Zentrik v2\.00' || exit 1
+
+click "$wid" 38 72
+wait_until 10 "the title shows the stopped time with its hundredths" \
+  window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00' || exit 1
+stopped=$(window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00')
+echo "stopped at: $stopped"
+
+click "$wid" 107 72
+wait_until 10 "reset shows zero in the title" window_title_matching '^000:00\.00 Zentrik v2\.00' || exit 1
+
+probe close 'Zentrik v2.00' || { echo "FAIL: no window to close" >&2; exit 1; }
+wait_until 20 "the program ends when its window is closed" bash -c "! kill -0 $app" || exit 1
+wait $app
+rc=$?
+[ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; exit 1; }
+echo "e2e stopwatch: passed"
