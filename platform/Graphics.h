@@ -1,0 +1,196 @@
+// Drawing: colours, fonts, pens and brushes, a canvas over a device context, and bitmaps.
+// Every GDI object here is owned by exactly one C++ object and freed by it; a canvas undoes
+// its selections into the device context before it lets go of it.
+#pragma once
+
+#include "platform/Classes.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+// ---------------------------------------------------------------------------------------------
+// Colours: an RGB value laid out as 0x00BBGGRR, or a system colour (0x80000000 | COLOR_xxx).
+using TColor = std::int32_t;
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clMaroon = 0x000080;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clOlive = 0x008080;
+constexpr TColor clNavy = 0x800000;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clNone = 0x1FFFFFFF;
+
+constexpr TColor SystemColor(int index) { return TColor(0x80000000u | unsigned(index)); }
+constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);            // 15
+constexpr TColor clBtnShadow = SystemColor(COLOR_BTNSHADOW);        // 16
+constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);      // 8
+constexpr TColor clBtnText = SystemColor(COLOR_BTNTEXT);            // 18
+constexpr TColor clGrayText = SystemColor(COLOR_GRAYTEXT);          // 17
+constexpr TColor clBtnHighlight = SystemColor(COLOR_BTNHIGHLIGHT);  // 20
+constexpr TColor cl3DDkShadow = SystemColor(COLOR_3DDKSHADOW);      // 21
+constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);            // 22
+
+// The RGB value a colour stands for now (system colours are looked up with GetSysColor).
+COLORREF ColorToRGB(TColor color);
+
+// ---------------------------------------------------------------------------------------------
+// Owns one GDI object (pen, brush, font, bitmap, region) and deletes it. Movable, never copied.
+template <class H>
+class GdiHandle {
+public:
+    GdiHandle() = default;
+    explicit GdiHandle(H h) : FHandle(h) {}
+    GdiHandle(GdiHandle&& other) noexcept : FHandle(other.Release()) {}
+    GdiHandle& operator=(GdiHandle&& other) noexcept { Reset(other.Release()); return *this; }
+    GdiHandle(const GdiHandle&) = delete;
+    GdiHandle& operator=(const GdiHandle&) = delete;
+    ~GdiHandle() { Reset(); }
+
+    H Get() const { return FHandle; }
+    explicit operator bool() const { return FHandle != nullptr; }
+    H Release() { H h = FHandle; FHandle = nullptr; return h; }
+    void Reset(H h = nullptr) { if (FHandle) DeleteObject(FHandle); FHandle = h; }
+
+private:
+    H FHandle = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = unsigned;  // a set of TFontStyle bits
+
+// A logical font. The GDI font is made on first use and remade after any change.
+class TFont {
+public:
+    TFont();
+
+    void Assign(const TFont& source);  // copies every attribute
+    HFONT Handle() const;              // owned by the font; valid until the next change
+
+    AnsiString GetName() const { return FName; }
+    void SetName(const AnsiString& name);
+    int GetHeight() const { return FHeight; }       // pixels; negative = character height
+    void SetHeight(int height);
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor color);                    // does not change the GDI font
+    TFontStyles GetStyle() const { return FStyle; }
+    void SetStyle(TFontStyles style);
+    int GetCharset() const { return FCharset; }
+    void SetCharset(int charset);                   // DEFAULT_CHARSET, ANSI_CHARSET, ...
+
+    // Called after every change, so that the control using the font can repaint.
+    TNotifyEvent OnChange;
+
+private:
+    void Changed();
+
+    AnsiString FName = "MS Sans Serif";
+    int FHeight = -11;
+    TColor FColor = clWindowText;
+    TFontStyles FStyle = 0;
+    int FCharset = DEFAULT_CHARSET;
+    mutable GdiHandle<HFONT> FHandle;
+};
+
+// Solid pen of width 1 unless told otherwise.
+class TPen {
+public:
+    TColor Color = clBlack;
+    int Width = 1;
+};
+
+// Solid brush, or none (bsClear) for transparent text and hollow shapes.
+enum TBrushStyle { bsSolid, bsClear };
+class TBrush {
+public:
+    TColor Color = clWhite;
+    TBrushStyle Style = bsSolid;
+};
+
+// ---------------------------------------------------------------------------------------------
+class TBitmap;
+
+// Draws on a device context it is given (a window's paint DC, a back buffer, a bitmap's DC).
+// The pen, brush and font are applied to the DC at each drawing call; every object selected
+// into the DC is selected out again before the call returns, so the DC is left as it was found.
+class TCanvas {
+public:
+    explicit TCanvas(HDC dc = nullptr) : FHandle(dc) {}
+
+    HDC GetHandle() const { return FHandle; }  // not owned
+    void SetHandle(HDC dc) { FHandle = dc; }
+
+    TPen Pen;
+    TBrush Brush;
+    TFont Font;
+
+    void MoveTo(int x, int y);
+    void LineTo(int x, int y);                     // GDI rule: covers the start, not the end point
+    void FillRect(const RECT& r);                  // with Brush.Color
+    void FrameRect(const RECT& r);                 // 1-pixel frame with Brush.Color
+    void Rectangle(int l, int t, int r, int b);    // Pen outline, Brush inside
+    void StretchDraw(const RECT& r, const TBitmap& bitmap);  // scales into r, colour-on-colour
+    void Draw(int x, int y, const TBitmap& bitmap);          // unscaled copy at (x, y)
+    // Copies the block src of bitmap to (x, y), leaving out pixels of the colour transparent.
+    void DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& src, TColor transparent);
+    void CopyRect(const RECT& dest, const TCanvas& source, const RECT& src);  // block copy
+    void TextOut(int x, int y, const AnsiString& text);  // Font; background by Brush.Style
+    // Draws text inside r with DrawText flags (DT_WORDBREAK, DT_CENTER, DT_CALCRECT, ...);
+    // returns the text height, and with DT_CALCRECT adjusts r without drawing.
+    int TextRect(RECT& r, const AnsiString& text, UINT flags);
+    SIZE TextExtent(const AnsiString& text);
+    TColor GetPixel(int x, int y) const;           // as RGB
+    void SetPixel(int x, int y, TColor color);
+
+private:
+    HDC FHandle;
+};
+
+// ---------------------------------------------------------------------------------------------
+// A bitmap: a 32-bit top-down DIB section with a memory DC of its own, or empty.
+// Pictures loaded from resources keep their look; their depth is not kept.
+class TBitmap {
+public:
+    TBitmap() = default;
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    bool Empty() const { return FWidth == 0 || FHeight == 0; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+
+    // Makes a new picture of that size, filled with white; a size of 0 empties it.
+    void SetSize(int width, int height);
+    // Copies the picture of source (a deep copy); source nullptr or empty makes this empty.
+    void Assign(const TBitmap* source);
+    // Loads a BITMAP resource of the running module by number or by name; raises Exception
+    // when the resource is missing or unreadable, and then leaves the bitmap as it was.
+    void LoadFromResourceID(UINT id);
+    void LoadFromResourceName(const AnsiString& name);
+    // Loads a .bmp file; raises Exception on failure.
+    void LoadFromFile(const AnsiString& path);
+
+    // The canvas draws into the bitmap's own memory DC. Raises Exception when the bitmap is empty.
+    TCanvas& Canvas();
+    HBITMAP Handle() const { return FBitmap.Get(); }
+    // Direct pixel access: Height() rows of Width() 0x00RRGGBB values, top row first.
+    std::uint32_t* Pixels() const { return FPixels; }
+
+private:
+    void Adopt(HBITMAP source);  // copies a GDI bitmap into a fresh DIB section
+
+    int FWidth = 0;
+    int FHeight = 0;
+    GdiHandle<HBITMAP> FBitmap;
+    std::uint32_t* FPixels = nullptr;
+    HDC FDC = nullptr;  // memory DC, owned; FBitmap is selected into it while it exists
+    HGDIOBJ FOldBitmap = nullptr;
+    std::unique_ptr<TCanvas> FCanvas;
+};
