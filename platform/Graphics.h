@@ -181,9 +181,12 @@ public:
     TCanvas& Canvas();
     HBITMAP Handle() const { return FBitmap.Get(); }
     // Direct pixel access: Height() rows of Width() 0x00RRGGBB values, top row first.
-    std::uint32_t* Pixels() const { return FPixels; }
+    // GDI may batch drawing calls; they are flushed first, so the values are current.
+    std::uint32_t* Pixels() const { GdiFlush(); return FPixels; }
 
 private:
+    friend class TCanvas;  // blits from the memory DC of a bitmap it is given
+
     void Adopt(HBITMAP source);  // copies a GDI bitmap into a fresh DIB section
 
     int FWidth = 0;

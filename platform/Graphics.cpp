@@ -1,0 +1,424 @@
+// Drawing: colour lookup, fonts, the canvas's drawing calls and 32-bit DIB-section bitmaps.
+//   - DC scope guards: each drawing call selects and sets what it needs and undoes it on return
+//   - TFont, TCanvas, TBitmap
+#include "platform/Graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+COLORREF ColorToRGB(TColor color)
+{
+    const auto value = std::uint32_t(color);
+    if (value & 0x80000000u)
+        return GetSysColor(int(value & 0xFF));
+    if (color == clNone)
+        return RGB(0, 0, 0);  // "no colour" has no pixel value; drawing with it gives black
+    return value & 0x00FFFFFF;
+}
+
+namespace {
+
+// Selects a GDI object into a DC and selects the previous one back when it goes out of scope.
+// A null object (a font or pen that could not be made) selects nothing and leaves the DC's own.
+class Selection {
+public:
+    Selection(HDC dc, HGDIOBJ object) : FDC(dc), FOld(object ? SelectObject(dc, object) : nullptr) {}
+    ~Selection() { if (FOld) SelectObject(FDC, FOld); }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+
+private:
+    HDC FDC;
+    HGDIOBJ FOld;
+};
+
+// Changes one DC setting that has a setter returning the old value (text colour, background
+// mode, stretch mode, DC pen colour, ...) and sets the old value back when it goes out of scope.
+template <class T>
+class DcSetting {
+public:
+    using Setter = T(WINAPI*)(HDC, T);
+    DcSetting(HDC dc, Setter set, T value) : FDC(dc), FSet(set), FOld(set(dc, value)) {}
+    ~DcSetting() { FSet(FDC, FOld); }
+    DcSetting(const DcSetting&) = delete;
+    DcSetting& operator=(const DcSetting&) = delete;
+
+private:
+    HDC FDC;
+    Setter FSet;
+    T FOld;
+};
+
+// The canvas pen in the DC for one call. The stock DC pen, recoloured, serves width 1 and costs
+// no handle; it is always 1 pixel wide, so a wider pen is made here and deleted afterwards.
+class PenScope {
+public:
+    PenScope(HDC dc, const TPen& pen)
+        : FOwn(pen.Width > 1 ? CreatePen(PS_SOLID, pen.Width, ColorToRGB(pen.Color)) : nullptr),
+          FColor(dc, SetDCPenColor, ColorToRGB(pen.Color)),
+          FSelect(dc, FOwn ? HGDIOBJ(FOwn.Get()) : GetStockObject(DC_PEN)) {}
+
+private:
+    GdiHandle<HPEN> FOwn;  // declared first, so it is deleted after being selected out
+    DcSetting<COLORREF> FColor;
+    Selection FSelect;
+};
+
+// The canvas brush in the DC for one call: the recoloured stock DC brush, or the hollow stock
+// brush for bsClear. Neither is a handle of ours.
+class BrushScope {
+public:
+    BrushScope(HDC dc, const TBrush& brush)
+        : FColor(dc, SetDCBrushColor, ColorToRGB(brush.Color)),
+          FSelect(dc, GetStockObject(brush.Style == bsClear ? NULL_BRUSH : DC_BRUSH)) {}
+
+private:
+    DcSetting<COLORREF> FColor;
+    Selection FSelect;
+};
+
+// The canvas font, its colour and the text background for one text call.
+class TextScope {
+public:
+    TextScope(HDC dc, const TFont& font, const TBrush& brush)
+        : FFont(dc, font.Handle()),
+          FColor(dc, SetTextColor, ColorToRGB(font.GetColor())),
+          FMode(dc, SetBkMode, brush.Style == bsClear ? TRANSPARENT : OPAQUE),
+          FBack(dc, SetBkColor, ColorToRGB(brush.Color)) {}
+
+private:
+    Selection FFont;
+    DcSetting<COLORREF> FColor;
+    DcSetting<int> FMode;
+    DcSetting<COLORREF> FBack;
+};
+
+// Colour-on-colour stretching drops rows and columns instead of blending them, which keeps the
+// look of pixel art and is the classic GDI behaviour.
+class StretchScope {
+public:
+    explicit StretchScope(HDC dc) : FMode(dc, SetStretchBltMode, COLORONCOLOR) {}
+
+private:
+    DcSetting<int> FMode;
+};
+
+using DcHandle = std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&DeleteDC)>;
+
+BITMAPINFO TopDown32(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // negative: the first row in memory is the top row
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// Loads a bitmap with LoadImageA; what names it in the message raised when that fails.
+GdiHandle<HBITMAP> LoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags, const AnsiString& what)
+{
+    GdiHandle<HBITMAP> loaded(HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, flags | LR_CREATEDIBSECTION)));
+    if (!loaded)
+        throw Exception("Cannot load " + what + ": it is missing or not a readable bitmap");
+    return loaded;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+TFont::TFont() = default;
+
+void TFont::Assign(const TFont& source)
+{
+    if (&source == this)
+        return;
+    const bool sameLook = FName == source.FName && FHeight == source.FHeight && FStyle == source.FStyle
+        && FCharset == source.FCharset;
+    if (sameLook && FColor == source.FColor)
+        return;
+    FName = source.FName;
+    FHeight = source.FHeight;
+    FColor = source.FColor;
+    FStyle = source.FStyle;
+    FCharset = source.FCharset;
+    if (!sameLook)
+        FHandle.Reset();
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+HFONT TFont::Handle() const
+{
+    if (!FHandle)
+        FHandle.Reset(CreateFontA(FHeight, 0, 0, 0, (FStyle & fsBold) ? FW_BOLD : FW_NORMAL,
+                                  (FStyle & fsItalic) != 0, (FStyle & fsUnderline) != 0,
+                                  (FStyle & fsStrikeOut) != 0, DWORD(FCharset), OUT_DEFAULT_PRECIS,
+                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                  FName.c_str()));
+    return FHandle.Get();
+}
+
+void TFont::SetName(const AnsiString& name)
+{
+    if (name == FName)
+        return;
+    FName = name;
+    Changed();
+}
+
+void TFont::SetHeight(int height)
+{
+    if (height == FHeight)
+        return;
+    FHeight = height;
+    Changed();
+}
+
+void TFont::SetColor(TColor color)
+{
+    if (color == FColor)
+        return;
+    FColor = color;  // the colour is the DC's text colour, not part of the GDI font
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+void TFont::SetStyle(TFontStyles style)
+{
+    if (style == FStyle)
+        return;
+    FStyle = style;
+    Changed();
+}
+
+void TFont::SetCharset(int charset)
+{
+    if (charset == FCharset)
+        return;
+    FCharset = charset;
+    Changed();
+}
+
+// The font is not a TObject, so its events have no sender to pass.
+void TFont::Changed()
+{
+    FHandle.Reset();
+    if (OnChange)
+        OnChange(nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+void TCanvas::MoveTo(int x, int y)
+{
+    MoveToEx(FHandle, x, y, nullptr);
+}
+
+void TCanvas::LineTo(int x, int y)
+{
+    PenScope pen(FHandle, Pen);
+    ::LineTo(FHandle, x, y);
+}
+
+// FillRect and FrameRect select the brush they are given and select the old one back themselves.
+void TCanvas::FillRect(const RECT& r)
+{
+    if (Brush.Style == bsClear)
+        return;
+    DcSetting<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
+    ::FillRect(FHandle, &r, HBRUSH(GetStockObject(DC_BRUSH)));
+}
+
+void TCanvas::FrameRect(const RECT& r)
+{
+    if (Brush.Style == bsClear)
+        return;
+    DcSetting<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
+    ::FrameRect(FHandle, &r, HBRUSH(GetStockObject(DC_BRUSH)));
+}
+
+void TCanvas::Rectangle(int l, int t, int r, int b)
+{
+    PenScope pen(FHandle, Pen);
+    BrushScope brush(FHandle, Brush);
+    ::Rectangle(FHandle, l, t, r, b);
+}
+
+void TCanvas::StretchDraw(const RECT& r, const TBitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return;
+    StretchScope stretch(FHandle);
+    StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC, 0, 0,
+               bitmap.Width(), bitmap.Height(), SRCCOPY);
+}
+
+void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
+{
+    if (bitmap.Empty())
+        return;
+    BitBlt(FHandle, x, y, bitmap.Width(), bitmap.Height(), bitmap.FDC, 0, 0, SRCCOPY);
+}
+
+// The block is first cut to the bitmap, because TransparentBlt fails as a whole on Windows when
+// its source reaches outside the bitmap. clNone as the colour copies every pixel.
+void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& src, TColor transparent)
+{
+    const RECT whole{0, 0, bitmap.Width(), bitmap.Height()};
+    RECT block;
+    if (!IntersectRect(&block, &src, &whole))
+        return;
+    x += block.left - src.left;
+    y += block.top - src.top;
+    const int w = block.right - block.left;
+    const int h = block.bottom - block.top;
+    if (transparent == clNone)
+        BitBlt(FHandle, x, y, w, h, bitmap.FDC, block.left, block.top, SRCCOPY);
+    else
+        TransparentBlt(FHandle, x, y, w, h, bitmap.FDC, block.left, block.top, w, h, ColorToRGB(transparent));
+}
+
+void TCanvas::CopyRect(const RECT& dest, const TCanvas& source, const RECT& src)
+{
+    StretchScope stretch(FHandle);
+    StretchBlt(FHandle, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.FHandle,
+               src.left, src.top, src.right - src.left, src.bottom - src.top, SRCCOPY);
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text)
+{
+    TextScope scope(FHandle, Font, Brush);
+    ::TextOutA(FHandle, x, y, text.c_str(), int(text.size()));
+}
+
+// DT_MODIFYSTRING is dropped: the text is the caller's and is never written to.
+int TCanvas::TextRect(RECT& r, const AnsiString& text, UINT flags)
+{
+    TextScope scope(FHandle, Font, Brush);
+    return DrawTextA(FHandle, text.c_str(), int(text.size()), &r, flags & ~UINT(DT_MODIFYSTRING));
+}
+
+SIZE TCanvas::TextExtent(const AnsiString& text)
+{
+    Selection font(FHandle, Font.Handle());
+    SIZE size{0, 0};
+    GetTextExtentPoint32A(FHandle, text.c_str(), int(text.size()), &size);
+    return size;
+}
+
+// A point outside the DC's surface gives CLR_INVALID, which reads as -1.
+TColor TCanvas::GetPixel(int x, int y) const
+{
+    return TColor(::GetPixel(FHandle, x, y));
+}
+
+void TCanvas::SetPixel(int x, int y, TColor color)
+{
+    SetPixelV(FHandle, x, y, ColorToRGB(color));
+}
+
+// ---------------------------------------------------------------------------------------------
+TBitmap::~TBitmap()
+{
+    SetSize(0, 0);
+}
+
+// The new picture is made completely before the old one is freed, so a failure leaves the
+// bitmap as it was. This is the one place that makes and frees pictures.
+void TBitmap::SetSize(int width, int height)
+{
+    GdiHandle<HBITMAP> bitmap;
+    DcHandle dc(nullptr, DeleteDC);
+    HGDIOBJ oldBitmap = nullptr;
+    void* bits = nullptr;
+    if (width > 0 && height > 0) {
+        const BITMAPINFO info = TopDown32(width, height);
+        bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        if (!bitmap)
+            throw Exception("Cannot make a bitmap of " + std::to_string(width) + " x " + std::to_string(height));
+        dc.reset(CreateCompatibleDC(nullptr));
+        if (!dc || !(oldBitmap = SelectObject(dc.get(), bitmap.Get())))
+            throw Exception("Cannot make a device context for a bitmap");
+        std::fill_n(static_cast<std::uint32_t*>(bits), std::size_t(width) * std::size_t(height), 0x00FFFFFFu);
+    } else {
+        width = height = 0;
+    }
+
+    if (FDC) {
+        SelectObject(FDC, FOldBitmap);
+        DeleteDC(FDC);
+    }
+    FDC = dc.release();
+    FOldBitmap = oldBitmap;
+    FBitmap = std::move(bitmap);
+    FPixels = static_cast<std::uint32_t*>(bits);
+    FWidth = width;
+    FHeight = height;
+    if (FCanvas)
+        FCanvas->SetHandle(FDC);
+}
+
+void TBitmap::Assign(const TBitmap* source)
+{
+    if (source == this)
+        return;
+    if (!source || source->Empty()) {
+        SetSize(0, 0);
+        return;
+    }
+    SetSize(source->Width(), source->Height());
+    std::memcpy(FPixels, source->Pixels(), std::size_t(FWidth) * std::size_t(FHeight) * sizeof *FPixels);
+}
+
+// GetDIBits converts any depth (with its colour table) to 32 bits. The conversion goes into a
+// bitmap of its own first, so a failure leaves this one as it was.
+void TBitmap::Adopt(HBITMAP source)
+{
+    BITMAP header{};
+    if (!GetObjectA(source, sizeof header, &header))
+        throw Exception("Cannot read a bitmap");
+    TBitmap fresh;
+    fresh.SetSize(header.bmWidth, std::abs(header.bmHeight));
+    BITMAPINFO info = TopDown32(fresh.Width(), fresh.Height());
+    if (fresh.Empty() || GetDIBits(fresh.FDC, source, 0, UINT(fresh.Height()), fresh.FPixels, &info, DIB_RGB_COLORS)
+            != fresh.Height())
+        throw Exception("Cannot read the pixels of a bitmap");
+    Assign(&fresh);
+}
+
+void TBitmap::LoadFromResourceID(UINT id)
+{
+    const GdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0,
+                                                      "bitmap resource " + std::to_string(id));
+    Adopt(loaded.Get());
+}
+
+void TBitmap::LoadFromResourceName(const AnsiString& name)
+{
+    const GdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0,
+                                                      "bitmap resource \"" + name + "\"");
+    Adopt(loaded.Get());
+}
+
+void TBitmap::LoadFromFile(const AnsiString& path)
+{
+    const GdiHandle<HBITMAP> loaded = LoadBitmapImage(nullptr, path.c_str(), LR_LOADFROMFILE,
+                                                      "bitmap file \"" + path + "\"");
+    Adopt(loaded.Get());
+}
+
+// One canvas per bitmap, made on first use; each new picture rebinds it to its memory DC, so a
+// reference to it stays valid and keeps its pen, brush and font.
+TCanvas& TBitmap::Canvas()
+{
+    if (Empty())
+        throw Exception("Cannot draw on an empty bitmap");
+    if (!FCanvas)
+        FCanvas = std::make_unique<TCanvas>(FDC);
+    return *FCanvas;
+}

@@ -1,0 +1,725 @@
+// Drawing, read back from real bitmaps: colours, lines, fills, block copies, stretching,
+// transparency, text, fonts, bitmaps loaded from this executable's resources and from files,
+// the DC left as found after every call, and no GDI handle leaked over a long run.
+#include "platform/Graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Letters for the colours the tests draw with; any other colour reads as '?'.
+const struct { char letter; TColor color; } Key[] = {
+    {'.', clWhite}, {'r', clRed}, {'b', clBlue}, {'g', clGreen}, {'k', clBlack},
+    {'o', clOlive}, {'n', clNavy}, {'m', clMaroon},
+};
+
+// A colour as a bitmap stores it: 0x00RRGGBB.
+std::uint32_t Stored(TColor color)
+{
+    const COLORREF v = ColorToRGB(color);
+    return std::uint32_t(GetRValue(v)) << 16 | std::uint32_t(GetGValue(v)) << 8 | GetBValue(v);
+}
+
+std::uint32_t At(const TBitmap& b, int x, int y) { return b.Pixels()[y * b.Width() + x]; }
+
+char Letter(std::uint32_t stored)
+{
+    for (const auto& k : Key)
+        if (Stored(k.color) == stored)
+            return k.letter;
+    return '?';
+}
+
+// The picture as text, one line per row, one letter per pixel.
+std::string Grid(const TBitmap& b)
+{
+    std::string s;
+    for (int y = 0; y < b.Height(); ++y) {
+        for (int x = 0; x < b.Width(); ++x)
+            s += Letter(At(b, x, y));
+        s += '\n';
+    }
+    return s;
+}
+
+std::string Rows(std::initializer_list<const char*> rows)
+{
+    std::string s;
+    for (const char* r : rows)
+        s += std::string(r) + '\n';
+    return s;
+}
+
+// Makes b the picture the rows spell, writing its pixels directly.
+void FromGrid(TBitmap& b, std::initializer_list<const char*> rows)
+{
+    b.SetSize(int(std::strlen(*rows.begin())), int(rows.size()));
+    std::uint32_t* p = b.Pixels();
+    for (const char* r : rows)
+        for (; *r; ++r)
+            for (const auto& k : Key)
+                if (k.letter == *r)
+                    *p++ = Stored(k.color);
+}
+
+void Fill(TBitmap& b, int w, int h, TColor color)
+{
+    b.SetSize(w, h);
+    std::fill_n(b.Pixels(), w * h, Stored(color));
+}
+
+int Count(const TBitmap& b, const RECT& r, TColor color)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            n += At(b, x, y) == Stored(color);
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(ColorToRGB, PassesRgbThroughAndLooksUpSystemColours)
+{
+    const struct { TColor color; COLORREF rgb; } cases[] = {
+        {clRed, 0x0000FF}, {clNavy, 0x800000}, {TColor(0x7F123456), 0x123456}, {clNone, 0x000000},
+        {clBtnFace, GetSysColor(COLOR_BTNFACE)}, {clBtnHighlight, GetSysColor(COLOR_BTNHIGHLIGHT)},
+        {cl3DDkShadow, GetSysColor(COLOR_3DDKSHADOW)}, {clBtnShadow, GetSysColor(COLOR_BTNSHADOW)},
+        {clWindowText, GetSysColor(COLOR_WINDOWTEXT)}, {SystemColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOW)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;
+}
+
+struct CanvasTest : ::testing::Test {
+    TBitmap Bmp;
+    TCanvas* C = nullptr;
+    void Make(int w, int h, TColor background = clWhite)
+    {
+        Fill(Bmp, w, h, background);
+        C = &Bmp.Canvas();
+    }
+};
+
+TEST_F(CanvasTest, SystemColoursDrawAsTheirCurrentValues)
+{
+    ASSERT_NE(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_3DDKSHADOW));
+    Make(6, 4);
+    C->Brush.Color = clBtnFace;
+    C->FillRect({0, 0, 6, 4});
+    C->Pen.Color = cl3DDkShadow;
+    C->MoveTo(0, 1);
+    C->LineTo(6, 1);
+    EXPECT_EQ(At(Bmp, 3, 0), Stored(TColor(GetSysColor(COLOR_BTNFACE))));
+    EXPECT_EQ(At(Bmp, 3, 1), Stored(TColor(GetSysColor(COLOR_3DDKSHADOW))));
+    EXPECT_EQ(C->GetPixel(3, 1), TColor(GetSysColor(COLOR_3DDKSHADOW)));
+}
+
+// The bevel ring: each line covers its start point and not its end point, and a new pen
+// colour applies from the next line on.
+TEST_F(CanvasTest, LinesCoverTheirStartButNotTheirEndPoint)
+{
+    Make(8, 6);
+    C->MoveTo(0, 5);
+    C->Pen.Color = clRed;
+    C->LineTo(0, 0);
+    C->LineTo(7, 0);
+    C->Pen.Color = clBlue;
+    C->LineTo(7, 5);
+    C->LineTo(0, 5);
+    EXPECT_EQ(Grid(Bmp), Rows({"rrrrrrrb",
+                               "r......b",
+                               "r......b",
+                               "r......b",
+                               "r......b",
+                               "rbbbbbbb"}));
+}
+
+TEST_F(CanvasTest, PenWidthAppliesToEachLine)
+{
+    Make(10, 9);
+    C->Pen.Color = clRed;
+    C->Pen.Width = 3;
+    C->MoveTo(1, 2);
+    C->LineTo(9, 2);
+    C->Pen.Width = 1;
+    C->MoveTo(1, 6);
+    C->LineTo(9, 6);
+    EXPECT_EQ(Count(Bmp, {5, 0, 6, 5}, clRed), 3);  // rows 1 to 3 of column 5
+    EXPECT_EQ(Count(Bmp, {5, 5, 6, 9}, clRed), 1);
+    EXPECT_EQ(At(Bmp, 5, 6), Stored(clRed));
+}
+
+TEST_F(CanvasTest, FillsFramesAndRectanglesCoverExactlyTheirPixels)
+{
+    const struct { const char* name; std::function<void(TCanvas&)> draw; std::string grid; } cases[] = {
+        {"FillRect", [](TCanvas& c) { c.FillRect({2, 1, 6, 4}); },
+         Rows({"........", "..bbbb..", "..bbbb..", "..bbbb..", "........"})},
+        {"FrameRect", [](TCanvas& c) { c.FrameRect({2, 1, 6, 4}); },
+         Rows({"........", "..bbbb..", "..b..b..", "..bbbb..", "........"})},
+        {"Rectangle", [](TCanvas& c) { c.Rectangle(2, 1, 6, 4); },
+         Rows({"........", "..rrrr..", "..rbbr..", "..rrrr..", "........"})},
+        {"hollow Rectangle", [](TCanvas& c) { c.Brush.Style = bsClear; c.Rectangle(2, 1, 6, 4); },
+         Rows({"........", "..rrrr..", "..r..r..", "..rrrr..", "........"})},
+        {"hollow FillRect", [](TCanvas& c) { c.Brush.Style = bsClear; c.FillRect({2, 1, 6, 4}); },
+         Rows({"........", "........", "........", "........", "........"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(8, 5);
+        C->Brush = TBrush{};
+        C->Brush.Color = clBlue;
+        C->Pen.Color = clRed;
+        c.draw(*C);
+        EXPECT_EQ(Grid(Bmp), c.grid);
+    }
+}
+
+TEST_F(CanvasTest, StretchDrawFillsExactlyTheTargetRect)
+{
+    TBitmap quad;
+    FromGrid(quad, {"rb",
+                    "gk"});
+    Make(11, 8, clOlive);
+    C->StretchDraw({3, 2, 9, 6}, quad);
+    EXPECT_EQ(Grid(Bmp), Rows({"ooooooooooo",
+                               "ooooooooooo",
+                               "ooorrrbbboo",
+                               "ooorrrbbboo",
+                               "ooogggkkkoo",
+                               "ooogggkkkoo",
+                               "ooooooooooo",
+                               "ooooooooooo"}));
+}
+
+// Shrinking in the memory DC's default mode would AND neighbouring pixels together (red and
+// blue give black); colour-on-colour keeps one of them.
+TEST_F(CanvasTest, StretchDrawShrinksWithoutMixingColours)
+{
+    TBitmap stripes;
+    FromGrid(stripes, {"rbrbrbrb",
+                       "rbrbrbrb"});
+    Make(4, 1, clOlive);
+    C->StretchDraw({0, 0, 4, 1}, stripes);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_TRUE(At(Bmp, x, 0) == Stored(clRed) || At(Bmp, x, 0) == Stored(clBlue)) << x;
+}
+
+TEST_F(CanvasTest, DrawAndCopyRectCopyBlocksClippedAtTheEdges)
+{
+    TBitmap src;
+    FromGrid(src, {"rbg",
+                   "kgr"});
+    const struct { const char* name; std::function<void(TCanvas&)> draw; std::string grid; } cases[] = {
+        {"Draw inside", [&](TCanvas& c) { c.Draw(2, 1, src); },
+         Rows({"oooooooo", "oorbgooo", "ookgrooo", "oooooooo", "oooooooo"})},
+        {"Draw over the right and bottom edges", [&](TCanvas& c) { c.Draw(6, 4, src); },
+         Rows({"oooooooo", "oooooooo", "oooooooo", "oooooooo", "oooooorb"})},
+        {"Draw over the left and top edges", [&](TCanvas& c) { c.Draw(-1, -1, src); },
+         Rows({"groooooo", "oooooooo", "oooooooo", "oooooooo", "oooooooo"})},
+        {"CopyRect of a part", [&](TCanvas& c) { c.CopyRect({4, 2, 6, 4}, src.Canvas(), {1, 0, 3, 2}); },
+         Rows({"oooooooo", "oooooooo", "oooobgoo", "oooogroo", "oooooooo"})},
+        {"CopyRect over the edge", [&](TCanvas& c) { c.CopyRect({7, 3, 9, 5}, src.Canvas(), {0, 0, 2, 2}); },
+         Rows({"oooooooo", "oooooooo", "oooooooo", "ooooooor", "oooooook"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(8, 5, clOlive);
+        c.draw(*C);
+        EXPECT_EQ(Grid(Bmp), c.grid);
+    }
+    EXPECT_EQ(Grid(src), Rows({"rbg", "kgr"}));
+}
+
+TEST_F(CanvasTest, DrawTransparentLeavesOutTheKeyColour)
+{
+    TBitmap src;
+    FromGrid(src, {"rgb",
+                   "ggk"});
+    const struct { const char* name; RECT part; int x, y; TColor key; std::string grid; } cases[] = {
+        {"whole", {0, 0, 3, 2}, 1, 0, clGreen, Rows({"oroboo", "oookoo", "oooooo"})},
+        {"part", {1, 0, 3, 2}, 4, 1, clGreen, Rows({"oooooo", "ooooob", "oooook"})},
+        {"part reaching outside", {-1, 0, 2, 1}, 0, 2, clGreen, Rows({"oooooo", "oooooo", "oroooo"})},
+        {"other key", {0, 0, 3, 2}, 1, 0, clRed, Rows({"oogboo", "oggkoo", "oooooo"})},
+        {"no key", {0, 0, 3, 2}, 1, 0, clNone, Rows({"orgboo", "oggkoo", "oooooo"})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(6, 3, clOlive);
+        C->DrawTransparent(c.x, c.y, src, c.part, c.key);
+        EXPECT_EQ(Grid(Bmp), c.grid);
+    }
+}
+
+TEST_F(CanvasTest, TextOutDrawsInTheFontColourOnTheBrushOrOnNothing)
+{
+    const struct { TBrushStyle style; TColor inCell; } cases[] = {{bsClear, clOlive}, {bsSolid, clBlue}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style == bsClear ? "transparent" : "opaque");
+        Make(60, 30, clOlive);
+        C->Font.SetColor(clRed);
+        C->Font.SetHeight(-16);
+        C->Brush.Style = c.style;
+        C->Brush.Color = clBlue;
+        C->TextOut(5, 4, "Hg");
+        const SIZE ext = C->TextExtent("Hg");
+        ASSERT_GT(ext.cx, 4);
+        ASSERT_GT(ext.cy, 8);
+        const RECT cell{5, 4, 5 + ext.cx, 4 + ext.cy};
+        const int cellArea = ext.cx * ext.cy;
+        const int red = Count(Bmp, cell, clRed);
+        EXPECT_GT(red, 10);
+        EXPECT_EQ(red + Count(Bmp, cell, c.inCell), cellArea);  // glyph or background, nothing else
+        EXPECT_EQ(Count(Bmp, {0, 0, 60, 30}, clOlive) - Count(Bmp, cell, clOlive), 60 * 30 - cellArea)
+            << "pixels outside the text cell changed";
+    }
+}
+
+TEST_F(CanvasTest, TextRectMeasuresWithoutDrawingAndDrawsInsideItsRect)
+{
+    Make(80, 40, clOlive);
+    C->Font.SetColor(clRed);
+    C->Brush.Style = bsClear;
+    const SIZE word = C->TextExtent("Hello");
+
+    RECT line{0, 0, 1000, 0};
+    const int lineHeight = C->TextRect(line, "Hello", DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(lineHeight, word.cy);
+    EXPECT_EQ(line.right, word.cx);
+    RECT narrow{0, 0, word.cx + 2, 0};
+    EXPECT_EQ(C->TextRect(narrow, "Hello Hello", DT_CALCRECT | DT_WORDBREAK), 2 * lineHeight);
+    EXPECT_EQ(Count(Bmp, {0, 0, 80, 40}, clOlive), 80 * 40) << "measuring drew";
+
+    RECT box{20, 10, 60, 30};
+    C->TextRect(box, "Hi", DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const int red = Count(Bmp, box, clRed);
+    EXPECT_GT(red, 5);
+    EXPECT_EQ(red + Count(Bmp, box, clOlive), 40 * 20) << "glyph or background inside";
+    EXPECT_EQ(Count(Bmp, {0, 0, 80, 40}, clOlive), 80 * 40 - red) << "drew outside its rect";
+}
+
+// ---------------------------------------------------------------------------------------------
+LOGFONTA Described(const TFont& f)
+{
+    LOGFONTA lf{};
+    EXPECT_EQ(GetObjectA(f.Handle(), sizeof lf, &lf), int(sizeof lf));
+    return lf;
+}
+
+TEST(TFont, MakesTheGdiFontFromItsAttributes)
+{
+    TFont f;
+    f.SetName("Arial");
+    f.SetHeight(-17);
+    f.SetStyle(fsBold | fsItalic | fsUnderline | fsStrikeOut);
+    f.SetCharset(ANSI_CHARSET);
+    LOGFONTA lf = Described(f);
+    EXPECT_STREQ(lf.lfFaceName, "Arial");
+    EXPECT_EQ(lf.lfHeight, -17);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_TRUE(lf.lfItalic && lf.lfUnderline && lf.lfStrikeOut);
+    EXPECT_EQ(lf.lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(lf.lfQuality, DEFAULT_QUALITY);
+
+    f.SetStyle(fsUnderline);
+    lf = Described(f);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_FALSE(lf.lfItalic || lf.lfStrikeOut);
+    EXPECT_TRUE(lf.lfUnderline);
+}
+
+// Every real change is announced once; only the colour keeps the GDI font, the rest remake it.
+TEST(TFont, AnnouncesEachChangeAndRemakesTheFontWhenItsLookChanges)
+{
+    const struct { const char* name; std::function<void(TFont&)> change; bool remakes; } cases[] = {
+        {"name", [](TFont& f) { f.SetName("Arial"); }, true},
+        {"height", [](TFont& f) { f.SetHeight(-20); }, true},
+        {"style", [](TFont& f) { f.SetStyle(fsBold); }, true},
+        {"charset", [](TFont& f) { f.SetCharset(ANSI_CHARSET); }, true},
+        {"colour", [](TFont& f) { f.SetColor(clRed); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TFont f;
+        int calls = 0;
+        f.OnChange = [&](TObject*) { ++calls; };
+        const HFONT before = f.Handle();
+        c.change(f);
+        EXPECT_EQ(calls, 1);
+        c.change(f);  // the same value again
+        EXPECT_EQ(calls, 1);
+        if (c.remakes) {
+            EXPECT_EQ(GetObjectType(before), 0u) << "old font not deleted";
+            EXPECT_NE(f.Handle(), nullptr);
+        } else {
+            EXPECT_EQ(f.Handle(), before);
+        }
+    }
+}
+
+TEST(TFont, AssignCopiesEveryAttributeAndAnnouncesOnce)
+{
+    TFont source;
+    source.SetName("Arial");
+    source.SetHeight(-13);
+    source.SetColor(clNavy);
+    source.SetStyle(fsItalic);
+    source.SetCharset(ANSI_CHARSET);
+    TFont f;
+    int calls = 0;
+    f.OnChange = [&](TObject*) { ++calls; };
+    f.Assign(source);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(f.GetName(), "Arial");
+    EXPECT_EQ(f.GetHeight(), -13);
+    EXPECT_EQ(f.GetColor(), clNavy);
+    EXPECT_EQ(f.GetStyle(), TFontStyles(fsItalic));
+    EXPECT_EQ(f.GetCharset(), ANSI_CHARSET);
+    EXPECT_TRUE(Described(f).lfItalic);
+    f.Assign(source);
+    EXPECT_EQ(calls, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+TEST(TBitmap, SetSizeMakesAWhiteTopDownPictureOrEmptiesIt)
+{
+    TBitmap b;
+    EXPECT_TRUE(b.Empty());
+    EXPECT_THROW(b.Canvas(), Exception);
+    b.SetSize(5, 3);
+    ASSERT_FALSE(b.Empty());
+    EXPECT_EQ(Grid(b), Rows({".....", ".....", "....."}));
+    TCanvas& canvas = b.Canvas();
+    canvas.SetPixel(0, 0, clRed);
+    canvas.SetPixel(4, 2, clBlue);
+    EXPECT_EQ(b.Pixels()[0], 0xFF0000u);        // 0x00RRGGBB, top row first
+    EXPECT_EQ(b.Pixels()[2 * 5 + 4], 0x0000FFu);
+
+    b.SetSize(2, 2);  // a new picture, drawn on through the same canvas
+    EXPECT_EQ(&b.Canvas(), &canvas);
+    EXPECT_EQ(Grid(b), Rows({"..", ".."}));
+    canvas.SetPixel(1, 1, clGreen);
+    EXPECT_EQ(Grid(b), Rows({"..", ".g"}));
+
+    for (const auto size : {SIZE{0, 4}, SIZE{4, 0}}) {
+        b.SetSize(3, 3);
+        b.SetSize(size.cx, size.cy);
+        EXPECT_TRUE(b.Empty());
+        EXPECT_EQ(b.Width(), 0);
+        EXPECT_EQ(b.Handle(), nullptr);
+        EXPECT_EQ(b.Pixels(), nullptr);
+        EXPECT_THROW(b.Canvas(), Exception);
+    }
+}
+
+TEST(TBitmap, AssignMakesADeepCopyAndEmptiesFromNothing)
+{
+    TBitmap a, b, empty;
+    FromGrid(a, {"rb", "gk", "no"});
+    b.Assign(&a);
+    EXPECT_NE(b.Handle(), a.Handle());
+    a.Canvas().SetPixel(0, 0, clWhite);
+    EXPECT_EQ(Grid(b), Rows({"rb", "gk", "no"}));
+    b.Assign(&b);
+    EXPECT_EQ(Grid(b), Rows({"rb", "gk", "no"}));
+
+    b.Assign(&empty);
+    EXPECT_TRUE(b.Empty());
+    b.Assign(&a);
+    b.Assign(nullptr);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(b.Handle(), nullptr);
+}
+
+// The bytes of a BITMAP resource of this executable: a BITMAPINFOHEADER, its colour table, rows.
+struct RawBitmap {
+    const BYTE* data = nullptr;
+    DWORD size = 0;
+    const BITMAPINFOHEADER& Header() const { return *reinterpret_cast<const BITMAPINFOHEADER*>(data); }
+};
+
+RawBitmap Resource(LPCSTR name)
+{
+    HRSRC info = FindResourceA(nullptr, name, MAKEINTRESOURCEA(2));  // RT_BITMAP
+    if (!info)
+        return {};
+    return {static_cast<const BYTE*>(LockResource(LoadResource(nullptr, info))), SizeofResource(nullptr, info)};
+}
+
+// Decodes an uncompressed 4-, 8- or 24-bit picture here, independently of GDI: 0x00RRGGBB, top row first.
+std::vector<std::uint32_t> Decode(const RawBitmap& raw)
+{
+    const BITMAPINFOHEADER& h = raw.Header();
+    const int w = h.biWidth, rows = std::abs(h.biHeight), bpp = h.biBitCount;
+    if (h.biCompression != BI_RGB || (bpp != 4 && bpp != 8 && bpp != 24))
+        return {};
+    const int colours = bpp == 24 ? 0 : (h.biClrUsed ? int(h.biClrUsed) : 1 << bpp);
+    const auto* table = reinterpret_cast<const RGBQUAD*>(raw.data + h.biSize);
+    const BYTE* bits = reinterpret_cast<const BYTE*>(table + colours);
+    const int stride = (w * bpp + 31) / 32 * 4;
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < rows; ++y) {
+        const BYTE* row = bits + std::size_t(h.biHeight > 0 ? rows - 1 - y : y) * stride;
+        for (int x = 0; x < w; ++x) {
+            if (bpp == 24) {
+                px.push_back(std::uint32_t(row[3 * x + 2]) << 16 | row[3 * x + 1] << 8 | row[3 * x]);
+                continue;
+            }
+            const int index = bpp == 8 ? row[x] : (row[x / 2] >> (x % 2 ? 0 : 4)) & 15;
+            const RGBQUAD q = table[index];
+            px.push_back(std::uint32_t(q.rgbRed) << 16 | q.rgbGreen << 8 | q.rgbBlue);
+        }
+    }
+    return px;
+}
+
+std::vector<std::uint32_t> PixelsOf(const TBitmap& b)
+{
+    return {b.Pixels(), b.Pixels() + std::size_t(b.Width()) * b.Height()};
+}
+
+// A file in the temporary folder, deleted again at the end of the test.
+struct TempFile {
+    std::string Path;
+    TempFile(const void* data, std::size_t size, const void* more = nullptr, std::size_t moreSize = 0)
+    {
+        char dir[MAX_PATH], name[MAX_PATH];
+        GetTempPathA(MAX_PATH, dir);
+        GetTempFileNameA(dir, "zgf", 0, name);
+        Path = name;
+        HANDLE f = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        WriteFile(f, data, DWORD(size), &written, nullptr);
+        if (more)
+            WriteFile(f, more, DWORD(moreSize), &written, nullptr);
+        CloseHandle(f);
+    }
+    ~TempFile() { DeleteFileA(Path.c_str()); }
+};
+
+TEST(TBitmap, ResourcesLoadWithTheirSizeAndLook)
+{
+    const struct { const char* name; UINT id; int w, h, bpp; } cases[] = {
+        {"1000", 1000, 94, 63, 4}, {"1002", 1002, 70, 200, 8},
+        {"MAIN_TOP", 0, 400, 150, 24}, {"MAIN_BUTTONS", 0, 200, 50, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RawBitmap raw = Resource(c.id ? MAKEINTRESOURCEA(c.id) : c.name);
+        ASSERT_NE(raw.data, nullptr);
+        ASSERT_EQ(raw.Header().biBitCount, c.bpp);
+        TBitmap b;
+        if (c.id)
+            b.LoadFromResourceID(c.id);
+        else
+            b.LoadFromResourceName(c.name);
+        EXPECT_EQ(b.Width(), c.w);
+        EXPECT_EQ(b.Height(), c.h);
+        EXPECT_EQ(PixelsOf(b), Decode(raw));
+    }
+}
+
+TEST(TBitmap, LoadFromFileReadsABmpFile)
+{
+    const RawBitmap raw = Resource(MAKEINTRESOURCEA(1000));
+    ASSERT_NE(raw.data, nullptr);
+    const BITMAPINFOHEADER& h = raw.Header();
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;  // "BM"
+    fh.bfSize = DWORD(sizeof fh + raw.size);
+    fh.bfOffBits = DWORD(sizeof fh + h.biSize + (h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount) * sizeof(RGBQUAD));
+    const TempFile file(&fh, sizeof fh, raw.data, raw.size);
+    TBitmap b;
+    b.LoadFromFile(file.Path);
+    EXPECT_EQ(b.Width(), 94);
+    EXPECT_EQ(b.Height(), 63);
+    EXPECT_EQ(PixelsOf(b), Decode(raw));
+}
+
+TEST(TBitmap, AFailedLoadRaisesNamingItAndLeavesThePictureAsItWas)
+{
+    const char notABitmap[] = "this is not a picture";
+    const TempFile junk(notABitmap, sizeof notABitmap);
+    const struct { const char* name; std::function<void(TBitmap&)> load; std::string named; } cases[] = {
+        {"number", [](TBitmap& b) { b.LoadFromResourceID(4242); }, "4242"},
+        {"name", [](TBitmap& b) { b.LoadFromResourceName("NO_SUCH_ART"); }, "NO_SUCH_ART"},
+        {"icon, not a bitmap", [](TBitmap& b) { b.LoadFromResourceName("MAINICON"); }, "MAINICON"},
+        {"missing file", [](TBitmap& b) { b.LoadFromFile("C:\\no\\such\\folder\\art.bmp"); }, "art.bmp"},
+        {"file of junk", [&](TBitmap& b) { b.LoadFromFile(junk.Path); }, junk.Path},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap b;
+        FromGrid(b, {"rb", "gk"});
+        const HBITMAP before = b.Handle();
+        try {
+            c.load(b);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_NE(e.Message.find(c.named), std::string::npos) << e.Message;
+        }
+        EXPECT_EQ(b.Handle(), before);
+        EXPECT_EQ(Grid(b), Rows({"rb", "gk"}));
+        b.Canvas().SetPixel(0, 0, clOlive);
+        EXPECT_EQ(Grid(b), Rows({"ob", "gk"})) << "the canvas no longer draws on the picture";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Everything a drawing call could leave changed in a DC.
+struct DcState {
+    HGDIOBJ pen, brush, font, bitmap;
+    COLORREF text, back, dcPen, dcBrush;
+    int bkMode, stretch, rop2;
+    UINT align;
+};
+
+DcState StateOf(HDC dc)
+{
+    return {GetCurrentObject(dc, OBJ_PEN), GetCurrentObject(dc, OBJ_BRUSH), GetCurrentObject(dc, OBJ_FONT),
+            GetCurrentObject(dc, OBJ_BITMAP), GetTextColor(dc), GetBkColor(dc), GetDCPenColor(dc),
+            GetDCBrushColor(dc), GetBkMode(dc), GetStretchBltMode(dc), GetROP2(dc), GetTextAlign(dc)};
+}
+
+void ExpectSame(const DcState& a, const DcState& b)
+{
+    EXPECT_EQ(a.pen, b.pen);
+    EXPECT_EQ(a.brush, b.brush);
+    EXPECT_EQ(a.font, b.font);
+    EXPECT_EQ(a.bitmap, b.bitmap);
+    EXPECT_EQ(a.text, b.text);
+    EXPECT_EQ(a.back, b.back);
+    EXPECT_EQ(a.dcPen, b.dcPen);
+    EXPECT_EQ(a.dcBrush, b.dcBrush);
+    EXPECT_EQ(a.bkMode, b.bkMode);
+    EXPECT_EQ(a.stretch, b.stretch);
+    EXPECT_EQ(a.rop2, b.rop2);
+    EXPECT_EQ(a.align, b.align);
+}
+
+// The DC starts with objects and settings of the test's own, none of them what a call would set.
+struct DcLeftAsFound : ::testing::Test {
+    TBitmap Bmp, Src;
+    GdiHandle<HPEN> OwnPen{CreatePen(PS_DOT, 1, RGB(1, 2, 3))};
+    GdiHandle<HBRUSH> OwnBrush{CreateSolidBrush(RGB(4, 5, 6))};
+    GdiHandle<HFONT> OwnFont{CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial")};
+    HDC Dc = nullptr;
+    HGDIOBJ OldPen = nullptr, OldBrush = nullptr, OldFont = nullptr;
+
+    void SetUp() override
+    {
+        Fill(Bmp, 40, 30, clOlive);
+        FromGrid(Src, {"rg", "bk"});
+        Dc = Bmp.Canvas().GetHandle();
+        OldPen = SelectObject(Dc, OwnPen.Get());
+        OldBrush = SelectObject(Dc, OwnBrush.Get());
+        OldFont = SelectObject(Dc, OwnFont.Get());
+        SetTextColor(Dc, RGB(7, 8, 9));
+        SetBkColor(Dc, RGB(10, 11, 12));
+        SetBkMode(Dc, OPAQUE);
+        SetStretchBltMode(Dc, HALFTONE);
+        SetDCPenColor(Dc, RGB(13, 14, 15));
+        SetDCBrushColor(Dc, RGB(16, 17, 18));
+    }
+    void TearDown() override
+    {
+        SelectObject(Dc, OldPen);
+        SelectObject(Dc, OldBrush);
+        SelectObject(Dc, OldFont);
+    }
+};
+
+TEST_F(DcLeftAsFound, AfterEveryDrawingCall)
+{
+    TCanvas& c = Bmp.Canvas();
+    c.Font.SetColor(clRed);
+    const struct { const char* name; std::function<void()> call; } calls[] = {
+        {"LineTo", [&] { c.Pen.Width = 1; c.LineTo(10, 10); }},
+        {"wide LineTo", [&] { c.Pen.Width = 3; c.LineTo(20, 5); }},
+        {"FillRect", [&] { c.FillRect({1, 1, 5, 5}); }},
+        {"FrameRect", [&] { c.FrameRect({1, 1, 5, 5}); }},
+        {"Rectangle", [&] { c.Rectangle(2, 2, 9, 9); }},
+        {"hollow Rectangle", [&] { c.Brush.Style = bsClear; c.Rectangle(2, 2, 9, 9); c.Brush.Style = bsSolid; }},
+        {"StretchDraw", [&] { c.StretchDraw({0, 0, 9, 7}, Src); }},
+        {"Draw", [&] { c.Draw(3, 3, Src); }},
+        {"DrawTransparent", [&] { c.DrawTransparent(3, 3, Src, {0, 0, 2, 2}, clGreen); }},
+        {"CopyRect", [&] { c.CopyRect({0, 0, 8, 8}, Src.Canvas(), {0, 0, 2, 2}); }},
+        {"opaque TextOut", [&] { c.TextOut(1, 1, "Ab"); }},
+        {"transparent TextOut", [&] { c.Brush.Style = bsClear; c.TextOut(1, 1, "Ab"); c.Brush.Style = bsSolid; }},
+        {"TextRect", [&] { RECT r{0, 0, 30, 20}; c.TextRect(r, "Ab cd", DT_WORDBREAK); }},
+        {"TextExtent", [&] { c.TextExtent("Ab"); }},
+        {"SetPixel", [&] { c.SetPixel(1, 1, clBlue); }},
+        {"GetPixel", [&] { c.GetPixel(1, 1); }},
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.name);
+        const DcState before = StateOf(Dc);
+        const std::uint32_t corner = At(Bmp, 39, 29);
+        call.call();
+        ExpectSame(StateOf(Dc), before);
+        EXPECT_EQ(At(Bmp, 39, 29), corner);
+    }
+    EXPECT_NE(Count(Bmp, {0, 0, 40, 30}, clOlive), 40 * 30) << "nothing was drawn";
+}
+
+// Wine has no count of a process's GDI objects (GetGuiResources answers 0), but its handle space
+// ends at about 65,480 handles: were one handle leaked per round, these rounds would use it up,
+// and making a pen or brush, or drawing, would fail at the end.
+TEST(GdiHandles, SeventyThousandRoundsOfEveryCallLeakNothing)
+{
+    TBitmap target, src, scratch;
+    Fill(target, 64, 48, clOlive);
+    FromGrid(src, {"rgb", "gkb"});
+    TCanvas& c = target.Canvas();
+    c.Font.SetColor(clRed);
+    for (int i = 0; i < 70000; ++i) {
+        c.Pen.Width = 1 + i % 2;
+        c.Font.SetHeight(-10 - i % 2);  // a new GDI font every round
+        c.Brush.Style = i % 3 ? bsSolid : bsClear;
+        c.MoveTo(0, 0);
+        c.LineTo(30, 20);
+        c.FillRect({1, 1, 9, 9});
+        c.FrameRect({1, 1, 9, 9});
+        c.Rectangle(2, 2, 12, 12);
+        c.TextOut(3, 3, "12:34");
+        RECT r{0, 20, 40, 40};
+        c.TextRect(r, "Lap 1", DT_CENTER);
+        c.TextExtent("00");
+        c.StretchDraw({10, 10, 30, 20}, src);
+        c.Draw(40, 40, src);
+        c.DrawTransparent(44, 40, src, {0, 0, 3, 2}, clGreen);
+        c.CopyRect({50, 0, 56, 4}, src.Canvas(), {0, 0, 3, 2});
+        c.SetPixel(63, 47, clBlue);
+        scratch.Assign(&src);  // a new DIB section and memory DC every round
+        if (i % 10 == 0) {
+            scratch.LoadFromResourceID(1000);
+            EXPECT_THROW(scratch.LoadFromResourceID(4242), Exception);
+        }
+    }
+    GdiHandle<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
+    GdiHandle<HBRUSH> brush(CreateSolidBrush(RGB(1, 2, 3)));
+    EXPECT_TRUE(pen);
+    EXPECT_TRUE(brush);
+
+    TBitmap last;
+    last.SetSize(4, 3);
+    TCanvas& lc = last.Canvas();
+    lc.Brush.Color = clNavy;
+    lc.FillRect({1, 0, 3, 3});
+    lc.Pen.Color = clRed;
+    lc.MoveTo(0, 2);
+    lc.LineTo(4, 2);
+    EXPECT_EQ(Grid(last), Rows({".nn.", ".nn.", "rrrr"}));
+    Fill(target, 64, 48, clOlive);
+    c.Brush.Style = bsClear;
+    c.TextOut(3, 3, "12:34");
+    EXPECT_GT(Count(target, {0, 0, 64, 48}, clRed), 10);
+}
+
+}  // namespace
