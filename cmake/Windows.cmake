@@ -61,6 +61,11 @@ foreach(src ${ZENTRIK_WIN_TESTS})
   zentrik_win_test(${name} SOURCES ${src})
 endforeach()
 
+# The settings tests briefly change the user's regional settings for child processes.
+if(TEST test_settings)
+  set_tests_properties(test_settings PROPERTIES RUN_SERIAL TRUE)
+endif()
+
 # The window-free logic's tests run inside the Windows build too.
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
 foreach(src ${ZENTRIK_NATIVE_TESTS})

@@ -15,3 +15,14 @@ public:
 
     AnsiString Message;
 };
+
+// A date and time: whole days since 30 December 1899, the fraction the time of day.
+// A type of its own (not a plain double), so that overloads can tell the two apart.
+struct TDateTime {
+    TDateTime() = default;
+    constexpr explicit TDateTime(double value) : Val(value) {}
+    bool operator==(const TDateTime& other) const { return Val == other.Val; }
+    bool operator!=(const TDateTime& other) const { return Val != other.Val; }
+
+    double Val = 0.0;
+};

@@ -1,0 +1,327 @@
+// Unit Aboutzal: the about component's texts, its reading of the version resource, and its
+// settings store.
+//
+// Sections: helpers, construction and texts, version resource, store open/close, the read and
+// write drivers, the typed members.
+#include "about/Aboutzal.h"
+
+#include "about/VersionText.h"
+#include "platform/Forms.h"
+
+#include <windows.h>
+
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// The directory part of a path, up to and including its last backslash.
+AnsiString DirectoryOf(const AnsiString& path)
+{
+    const size_t slash = path.find_last_of('\\');
+    return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
+}
+
+// The no-value text: Open and MakeWrite take it as "no name given".
+const char NoValue[] = "0";
+
+// Every setting lies in the INI section whose name is the empty text.
+const AnsiString IniSection;
+
+}  // namespace
+
+// ---- Construction and texts
+
+TAboutZal::TAboutZal(TComponent* Owner) : TComponent(Owner)
+{
+    // The four texts start empty (their initial state) and the version resource fills them.
+    GetVersionInfo();
+    // The store: both halves closed (their initial state), nothing opened yet.
+    FAppPath = DirectoryOf(Application->GetExeName());
+    FRegBase = "\\software\\Halvercot\\";
+    FFirstRun = false;
+}
+
+TAboutZal::~TAboutZal() { Close(); }
+
+void TAboutZal::SetTitle(AnsiString Value)
+{
+    FTitle = std::move(Value);
+    SetAboutTitleString();
+}
+
+void TAboutZal::SetVersion(AnsiString Value)
+{
+    FVersion = std::move(Value);
+    SetAboutTitleString();
+}
+
+void TAboutZal::SetBuild(AnsiString Value)
+{
+    FBuild = std::move(Value);
+    SetAboutTitleString();
+}
+
+void TAboutZal::SetCopyright(AnsiString Value) { FCopyright = std::move(Value); }
+
+void TAboutZal::SetAboutTitleString()
+{
+    // No about dialog exists in this program yet, so there is nothing to put the texts into.
+}
+
+// ---- Version resource
+
+void TAboutZal::GetVersionInfo()
+{
+    DWORD handle = 0;
+    const DWORD size = GetFileVersionInfoSizeA(Application->GetExeName().c_str(), &handle);
+    if (size == 0)
+        return;
+    std::vector<char> block;
+    try {
+        block.resize(size);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    if (!GetFileVersionInfoA(Application->GetExeName().c_str(), 0, size, block.data()))
+        return;
+
+    // A found value is read up to its zero byte but never past the end of the block.
+    auto query = [&](const char* key, std::string_view& value) {
+        const AnsiString path = AnsiString("\\StringFileInfo\\080904e4\\") + key;
+        void* found = nullptr;
+        UINT length = 0;
+        if (!VerQueryValueA(block.data(), path.c_str(), &found, &length) || !found)
+            return false;
+        const char* text = static_cast<const char*>(found);
+        const char* end = block.data() + block.size();
+        if (text < block.data() || text >= end)
+            return false;
+        value = std::string_view(text, strnlen(text, static_cast<size_t>(end - text)));
+        return true;
+    };
+    std::string_view value;
+    if (query("FileDescription", value))
+        SetTitle(AnsiString(value));
+    if (query("LegalCopyright", value))
+        SetCopyright(AnsiString(value));
+    if (query("FileVersion", value)) {
+        VersionTexts texts = DeriveVersionTexts(value);
+        SetVersion(std::move(texts.Version));
+        SetBuild(std::move(texts.Build));
+    }
+}
+
+// ---- Store: open and close
+
+bool TAboutZal::Open() { return Open(NoValue, NoValue); }
+
+bool TAboutZal::Open(AnsiString iniName, AnsiString /*regKey*/)
+{
+    if (FIniFile || FRegistry)
+        Close();
+
+    try {
+        if (iniName != NoValue) {
+            MakeWrite(iniName);
+            FIniFile = std::make_unique<TIniFile>(iniName);
+        } else if (!FTitle.empty()) {
+            const AnsiString path = FAppPath + FTitle + ".ini";
+            MakeWrite(path);
+            FIniFile = std::make_unique<TIniFile>(path);
+        }
+    } catch (...) {
+        FIniFile.reset();
+    }
+
+    try {
+        FRegistry = std::make_unique<TRegistry>();
+        if (FTitle != NoValue) {
+            const AnsiString key = FRegBase + FTitle;
+            if (!FRegistry->KeyExists(key))
+                FFirstRun = true;
+            if (!FRegistry->OpenKey(key, true))
+                FRegistry.reset();
+        }
+    } catch (...) {
+        FRegistry.reset();
+    }
+    return FRegistry != nullptr;
+}
+
+void TAboutZal::Close()
+{
+    CloseIni();
+    CloseReg();
+}
+
+void TAboutZal::CloseIni() { FIniFile.reset(); }
+
+void TAboutZal::CloseReg()
+{
+    if (FRegistry) {
+        FRegistry->CloseKey();
+        FRegistry.reset();
+    }
+}
+
+void TAboutZal::MakeWrite(AnsiString fileName)
+{
+    if (fileName.empty() || fileName == NoValue)
+        return;
+    const DWORD attributes = GetFileAttributesA(fileName.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        SetFileAttributesA(fileName.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+}
+
+// ---- Store: the read and write drivers
+//
+// Each typed member names the operations of its form on both stores and converts between its own
+// type and the form the stores keep; the drivers hold the rules common to all of them.
+
+template <class Stored>
+struct TAboutZal::StoreOps {
+    using Arg = std::conditional_t<std::is_same_v<Stored, AnsiString>, const AnsiString&, Stored>;
+    void (TIniFile::*IniWrite)(const AnsiString&, const AnsiString&, Arg);
+    Stored (TIniFile::*IniRead)(const AnsiString&, const AnsiString&, Arg) const;
+    void (TRegistry::*RegWrite)(const AnsiString&, Arg);
+    Stored (TRegistry::*RegRead)(const AnsiString&) const;
+    bool RegCheckValueExists;  // the text member asks ValueExists before its registry read
+};
+
+namespace {
+
+constexpr TAboutZal::StoreOps<bool> BoolOps{&TIniFile::WriteBool, &TIniFile::ReadBool, &TRegistry::WriteBool,
+                                      &TRegistry::ReadBool, false};
+constexpr TAboutZal::StoreOps<int> IntegerOps{&TIniFile::WriteInteger, &TIniFile::ReadInteger, &TRegistry::WriteInteger,
+                                        &TRegistry::ReadInteger, false};
+constexpr TAboutZal::StoreOps<double> FloatOps{&TIniFile::WriteFloat, &TIniFile::ReadFloat, &TRegistry::WriteFloat,
+                                         &TRegistry::ReadFloat, false};
+constexpr TAboutZal::StoreOps<AnsiString> StringOps{&TIniFile::WriteString, &TIniFile::ReadString,
+                                              &TRegistry::WriteString, &TRegistry::ReadString, true};
+constexpr TAboutZal::StoreOps<TDateTime> DateTimeOps{&TIniFile::WriteDateTime, &TIniFile::ReadDateTime,
+                                               &TRegistry::WriteDateTime, &TRegistry::ReadDateTime, false};
+constexpr TAboutZal::StoreOps<TDateTime> DateOps{&TIniFile::WriteDate, &TIniFile::ReadDate, &TRegistry::WriteDate,
+                                           &TRegistry::ReadDate, false};
+constexpr TAboutZal::StoreOps<TDateTime> TimeOps{&TIniFile::WriteTime, &TIniFile::ReadTime, &TRegistry::WriteTime,
+                                           &TRegistry::ReadTime, false};
+
+// Caller's type to stored form: integers widen with their own signedness (char always with its sign),
+// unsigned int passes its 32 bits as signed, float widens exactly, long double rounds to double.
+template <class Stored, class T>
+Stored ToStored(const T& value)
+{
+    if constexpr (std::is_same_v<T, char>)
+        return static_cast<signed char>(value);
+    else
+        return static_cast<Stored>(value);
+}
+
+// Stored form to caller's type: integers keep their low bits, double rounds to the nearest float and
+// widens exactly to long double.
+template <class T, class Stored>
+T FromStored(const Stored& value)
+{
+    return static_cast<T>(value);
+}
+
+// The stores that take part in one call: those that use names and that are open.
+struct Taking {
+    bool Ini, Reg;
+    bool None() const { return !Ini && !Reg; }
+};
+
+Taking StoresTaking(IniRegUse use, bool iniOpen, bool regOpen)
+{
+    return Taking{iniOpen && use != irRegOnly, regOpen && use != irIniOnly};
+}
+
+}  // namespace
+
+template <class Stored, class T>
+bool TAboutZal::WriteSetting(const StoreOps<Stored>& ops, const AnsiString& Name, const T& Value, IniRegUse Use)
+{
+    const Taking stores = StoresTaking(Use, FIniFile != nullptr, FRegistry != nullptr);
+    if (stores.None())
+        return false;  // nothing could be written
+    bool written = false;
+    if (stores.Ini) {
+        try {
+            (FIniFile.get()->*ops.IniWrite)(IniSection, Name, ToStored<Stored>(Value));
+            written = true;
+        } catch (...) {
+            CloseIni();
+        }
+    }
+    if (stores.Reg) {
+        try {
+            (FRegistry.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
+            written = true;
+        } catch (...) {
+            CloseReg();
+            return false;
+        }
+    }
+    return written;
+}
+
+template <class Stored, class T>
+bool TAboutZal::ReadSetting(const StoreOps<Stored>& ops, const AnsiString& Name, T& Value, IniRegUse Use)
+{
+    const Taking stores = StoresTaking(Use, FIniFile != nullptr, FRegistry != nullptr);
+    if (stores.None())
+        return false;  // nothing could be read
+    if (stores.Ini) {
+        try {
+            Value = FromStored<T>((FIniFile.get()->*ops.IniRead)(IniSection, Name, ToStored<Stored>(Value)));
+        } catch (...) {
+            // the INI store stays open; the variable keeps its value
+        }
+    }
+    if (stores.Reg) {
+        try {
+            if (ops.RegCheckValueExists && !FRegistry->ValueExists(Name))
+                return false;
+            Value = FromStored<T>((FRegistry.get()->*ops.RegRead)(Name));
+        } catch (...) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---- Store: the typed members
+
+bool TAboutZal::Write(AnsiString Name, const bool& Value, IniRegUse Use) { return WriteSetting(BoolOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const char& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const signed char& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const unsigned char& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const int& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const unsigned int& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const float& Value, IniRegUse Use) { return WriteSetting(FloatOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const double& Value, IniRegUse Use) { return WriteSetting(FloatOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const long double& Value, IniRegUse Use) { return WriteSetting(FloatOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const AnsiString& Value, IniRegUse Use) { return WriteSetting(StringOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const TDateTime& Value, IniRegUse Use) { return WriteSetting(DateTimeOps, Name, Value, Use); }
+bool TAboutZal::WriteDate(AnsiString Name, const TDateTime& Value, IniRegUse Use) { return WriteSetting(DateOps, Name, Value, Use); }
+bool TAboutZal::WriteTime(AnsiString Name, const TDateTime& Value, IniRegUse Use) { return WriteSetting(TimeOps, Name, Value, Use); }
+
+bool TAboutZal::Read(AnsiString Name, bool& Value, IniRegUse Use) { return ReadSetting(BoolOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, char& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, signed char& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, unsigned char& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, short& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, unsigned short& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, int& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, unsigned int& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, float& Value, IniRegUse Use) { return ReadSetting(FloatOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, double& Value, IniRegUse Use) { return ReadSetting(FloatOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, long double& Value, IniRegUse Use) { return ReadSetting(FloatOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, AnsiString& Value, IniRegUse Use) { return ReadSetting(StringOps, Name, Value, Use); }
+bool TAboutZal::Read(AnsiString Name, TDateTime& Value, IniRegUse Use) { return ReadSetting(DateTimeOps, Name, Value, Use); }
+bool TAboutZal::ReadDate(AnsiString Name, TDateTime& Value, IniRegUse Use) { return ReadSetting(DateOps, Name, Value, Use); }
+bool TAboutZal::ReadTime(AnsiString Name, TDateTime& Value, IniRegUse Use) { return ReadSetting(TimeOps, Name, Value, Use); }

@@ -1,0 +1,113 @@
+// Unit Aboutzal: the about component. It holds the about box's texts, reads them from the program's
+// version resource, and carries a small typed settings store kept in an INI file beside the
+// executable and/or in the product's registry key under the current user.
+#pragma once
+
+#include "platform/Classes.h"
+#include "platform/IniFiles.h"
+#include "platform/Registry.h"
+#include "platform/System.h"
+
+#include <memory>
+
+// Which stores one read or write of a setting uses.
+enum IniRegUse { irBoth = 0, irIniOnly = 1, irRegOnly = 2 };
+
+class TAboutZal : public TComponent {
+public:
+    explicit TAboutZal(TComponent* Owner);
+    ~TAboutZal() override;
+
+    // ---- Texts of the version resource
+    AnsiString GetTitle() const { return FTitle; }
+    AnsiString GetVersion() const { return FVersion; }
+    AnsiString GetBuild() const { return FBuild; }
+    AnsiString GetCopyright() const { return FCopyright; }
+    void SetTitle(AnsiString Value);
+    void SetVersion(AnsiString Value);
+    void SetBuild(AnsiString Value);
+    void SetCopyright(AnsiString Value);
+
+    // Sets title, copyright, version and build from string table 080904E4 of the running program's
+    // version resource, each only when its key is there.
+    void GetVersionInfo();
+    // Puts title, version and build into the about dialog when it exists.
+    void SetAboutTitleString();
+
+    // ---- Settings store. Failures never raise: every result is a bool.
+    // Open("0", "0"). Result: whether the registry store is open.
+    bool Open();
+    // iniName "0": the INI file FAppPath + FTitle + ".ini" (none for an empty title); any other text
+    // is the INI file's path. regKey is not used: the key is FRegBase + FTitle.
+    bool Open(AnsiString iniName, AnsiString regKey);
+    void Close();
+    void CloseIni();
+    void CloseReg();
+    // Clears the read-only attribute of an existing file.
+    void MakeWrite(AnsiString fileName);
+
+    // Each stores the value in the stores that use names and that are open. False when none of them
+    // is open, when none of them took the value, or when the registry write failed (which closes the
+    // registry store). A failed INI write closes the INI store.
+    bool Write(AnsiString Name, const bool& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const char& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const signed char& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const unsigned char& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const int& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const unsigned int& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const float& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const double& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const long double& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const AnsiString& Value, IniRegUse Use);
+    bool Write(AnsiString Name, const TDateTime& Value, IniRegUse Use);
+    // A string literal would otherwise pick the bool member.
+    bool Write(AnsiString Name, const char* Value, IniRegUse Use) = delete;
+    // As Write of a TDateTime; the INI file gets the date only, or the time only.
+    bool WriteDate(AnsiString Name, const TDateTime& Value, IniRegUse Use);
+    bool WriteTime(AnsiString Name, const TDateTime& Value, IniRegUse Use);
+
+    // Each reads into the variable, whose value on entry is the default, first from the INI file and
+    // then from the registry. A missing or unconvertible INI entry leaves the variable. False when
+    // none of the stores that use names is open, or when the registry read failed (missing value,
+    // wrong type or size); the variable then keeps what it held before the registry read.
+    bool Read(AnsiString Name, bool& Value, IniRegUse Use);
+    bool Read(AnsiString Name, char& Value, IniRegUse Use);
+    bool Read(AnsiString Name, signed char& Value, IniRegUse Use);
+    bool Read(AnsiString Name, unsigned char& Value, IniRegUse Use);
+    bool Read(AnsiString Name, short& Value, IniRegUse Use);
+    bool Read(AnsiString Name, unsigned short& Value, IniRegUse Use);
+    bool Read(AnsiString Name, int& Value, IniRegUse Use);
+    bool Read(AnsiString Name, unsigned int& Value, IniRegUse Use);
+    bool Read(AnsiString Name, float& Value, IniRegUse Use);
+    bool Read(AnsiString Name, double& Value, IniRegUse Use);
+    bool Read(AnsiString Name, long double& Value, IniRegUse Use);
+    bool Read(AnsiString Name, AnsiString& Value, IniRegUse Use);
+    bool Read(AnsiString Name, TDateTime& Value, IniRegUse Use);
+    // As Read of a TDateTime; from the INI file only the date, or only the time, is read.
+    bool ReadDate(AnsiString Name, TDateTime& Value, IniRegUse Use);
+    bool ReadTime(AnsiString Name, TDateTime& Value, IniRegUse Use);
+
+    // The operation pair of one member on both stores, on the form the stores keep (Stored).
+    template <class Stored>
+    struct StoreOps;
+
+private:
+    template <class Stored, class T>
+    bool WriteSetting(const StoreOps<Stored>& ops, const AnsiString& Name, const T& Value, IniRegUse Use);
+    template <class Stored, class T>
+    bool ReadSetting(const StoreOps<Stored>& ops, const AnsiString& Name, T& Value, IniRegUse Use);
+
+    AnsiString FTitle;
+    AnsiString FVersion;
+    AnsiString FBuild;
+    AnsiString FCopyright;
+
+    std::unique_ptr<TIniFile> FIniFile;
+    std::unique_ptr<TRegistry> FRegistry;
+    AnsiString FAppPath;
+    AnsiString FRegBase;
+
+public:
+    // True once an Open has found no registry key for the product; the owner reads it directly.
+    bool FFirstRun = false;
+};

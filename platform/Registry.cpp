@@ -1,0 +1,129 @@
+// The registry object over RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA and RegQueryValueExA.
+#include "platform/Registry.h"
+
+#include <cstring>
+#include <vector>
+
+HKEY TRegistry::BaseFor(const AnsiString& Key, AnsiString& subKey) const
+{
+    subKey = Key;
+    const bool absolute = !subKey.empty() && subKey.front() == '\\';
+    if (absolute)
+        subKey.erase(0, 1);
+    if (!subKey.empty() && subKey.back() == '\\')
+        subKey.pop_back();
+    return absolute || !FCurrentKey ? FRootKey : FCurrentKey.Get();
+}
+
+bool TRegistry::KeyExists(const AnsiString& Key) const
+{
+    AnsiString sub;
+    const HKEY base = BaseFor(Key, sub);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(base, sub.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+        return false;
+    TRegKey probe(key);
+    return true;
+}
+
+bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate)
+{
+    AnsiString sub;
+    const HKEY base = BaseFor(Key, sub);
+    HKEY key = nullptr;
+    const LONG rc = CanCreate ? RegCreateKeyExA(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                                KEY_ALL_ACCESS, nullptr, &key, nullptr)
+                              : RegOpenKeyExA(base, sub.c_str(), 0, KEY_ALL_ACCESS, &key);
+    if (rc != ERROR_SUCCESS)
+        return false;
+    FCurrentKey = TRegKey(key);
+    return true;
+}
+
+bool TRegistry::ValueExists(const AnsiString& Name) const
+{
+    return FCurrentKey &&
+           RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+HKEY TRegistry::Current() const
+{
+    if (!FCurrentKey)
+        throw Exception("No registry key is open");
+    return FCurrentKey.Get();
+}
+
+void TRegistry::WriteData(const AnsiString& Name, DWORD type, const void* data, DWORD size)
+{
+    if (RegSetValueExA(Current(), Name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+        throw Exception("Failed to set data for '" + Name + "'");
+}
+
+void TRegistry::ReadExact(const AnsiString& Name, DWORD type, void* data, DWORD size) const
+{
+    DWORD actualType = 0, actualSize = size;
+    const LONG rc = RegQueryValueExA(Current(), Name.c_str(), nullptr, &actualType, static_cast<BYTE*>(data),
+                                     &actualSize);
+    if (rc != ERROR_SUCCESS || actualType != type || actualSize != size)
+        throw Exception("Invalid data type for '" + Name + "'");
+}
+
+void TRegistry::WriteBool(const AnsiString& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
+
+void TRegistry::WriteInteger(const AnsiString& Name, int Value)
+{
+    const DWORD data = static_cast<DWORD>(Value);
+    WriteData(Name, REG_DWORD, &data, sizeof data);
+}
+
+void TRegistry::WriteFloat(const AnsiString& Name, double Value)
+{
+    // x86-64 keeps doubles least significant byte first, the form the value is stored in.
+    WriteData(Name, REG_BINARY, &Value, sizeof Value);
+}
+
+void TRegistry::WriteString(const AnsiString& Name, const AnsiString& Value)
+{
+    WriteData(Name, REG_SZ, Value.c_str(), static_cast<DWORD>(Value.size() + 1));
+}
+
+void TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value.Val); }
+void TRegistry::WriteDate(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value.Val); }
+void TRegistry::WriteTime(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value.Val); }
+
+bool TRegistry::ReadBool(const AnsiString& Name) const { return ReadInteger(Name) != 0; }
+
+int TRegistry::ReadInteger(const AnsiString& Name) const
+{
+    DWORD data = 0;
+    ReadExact(Name, REG_DWORD, &data, sizeof data);
+    return static_cast<int>(data);
+}
+
+double TRegistry::ReadFloat(const AnsiString& Name) const
+{
+    double data = 0;
+    ReadExact(Name, REG_BINARY, &data, sizeof data);
+    return data;
+}
+
+AnsiString TRegistry::ReadString(const AnsiString& Name) const
+{
+    const HKEY key = Current();
+    std::vector<char> buf(256);
+    for (;;) {
+        DWORD type = 0, size = static_cast<DWORD>(buf.size());
+        const LONG rc = RegQueryValueExA(key, Name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buf.data()), &size);
+        if (rc == ERROR_MORE_DATA) {
+            buf.resize(size > buf.size() ? size : buf.size() * 2);
+            continue;
+        }
+        if (rc != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+            throw Exception("Invalid data type for '" + Name + "'");
+        return AnsiString(buf.data(), strnlen(buf.data(), size));
+    }
+}
+
+TDateTime TRegistry::ReadDateTime(const AnsiString& Name) const { return TDateTime(ReadFloat(Name)); }
+TDateTime TRegistry::ReadDate(const AnsiString& Name) const { return TDateTime(ReadFloat(Name)); }
+TDateTime TRegistry::ReadTime(const AnsiString& Name) const { return TDateTime(ReadFloat(Name)); }

@@ -1,0 +1,91 @@
+// The registry: an owned key handle and the registry object with one current key under a root key.
+#pragma once
+
+#include "platform/IniFiles.h"  // TDateTime
+#include "platform/System.h"
+
+#include <windows.h>
+
+// Owns one open registry key and closes it exactly once. Movable, never copied.
+class TRegKey {
+public:
+    TRegKey() = default;
+    explicit TRegKey(HKEY key) : FKey(key) {}
+    TRegKey(TRegKey&& other) noexcept : FKey(other.Release()) {}
+    TRegKey& operator=(TRegKey&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+    TRegKey(const TRegKey&) = delete;
+    TRegKey& operator=(const TRegKey&) = delete;
+    ~TRegKey() { Reset(); }
+
+    HKEY Get() const { return FKey; }
+    explicit operator bool() const { return FKey != nullptr; }
+    HKEY Release()
+    {
+        HKEY key = FKey;
+        FKey = nullptr;
+        return key;
+    }
+    void Reset(HKEY key = nullptr)
+    {
+        if (FKey)
+            RegCloseKey(FKey);
+        FKey = key;
+    }
+
+private:
+    HKEY FKey = nullptr;
+};
+
+// Key paths that start with a backslash start at the root key; others at the current key when one is
+// open, else at the root key. Writes and reads raise Exception when they fail, when no key is open,
+// and (reads) when the value is missing or of another type or size than its form allows:
+// integers and booleans REG_DWORD; floats and date-times REG_BINARY of exactly 8 bytes, the IEEE 754
+// double least significant byte first; texts REG_SZ, read also from REG_EXPAND_SZ without expansion.
+class TRegistry : public TObject {
+public:
+    TRegistry() = default;  // HKEY_CURRENT_USER, no key open
+
+    HKEY GetRootKey() const { return FRootKey; }
+    HKEY GetCurrentKey() const { return FCurrentKey.Get(); }
+
+    // True when the key can be opened for full access; nothing stays open.
+    bool KeyExists(const AnsiString& Key) const;
+    // Opens the key for full access, creating it and missing keys above it when CanCreate;
+    // it becomes the current key. False when it could not be opened.
+    bool OpenKey(const AnsiString& Key, bool CanCreate);
+    // Closes the current key; the registry is not forced to disk.
+    void CloseKey() { FCurrentKey.Reset(); }
+    bool ValueExists(const AnsiString& Name) const;
+
+    void WriteBool(const AnsiString& Name, bool Value);
+    void WriteInteger(const AnsiString& Name, int Value);
+    void WriteFloat(const AnsiString& Name, double Value);
+    void WriteString(const AnsiString& Name, const AnsiString& Value);
+    void WriteDateTime(const AnsiString& Name, TDateTime Value);
+    void WriteDate(const AnsiString& Name, TDateTime Value);
+    void WriteTime(const AnsiString& Name, TDateTime Value);
+
+    bool ReadBool(const AnsiString& Name) const;
+    int ReadInteger(const AnsiString& Name) const;
+    double ReadFloat(const AnsiString& Name) const;
+    // The text up to its first zero byte.
+    AnsiString ReadString(const AnsiString& Name) const;
+    TDateTime ReadDateTime(const AnsiString& Name) const;
+    TDateTime ReadDate(const AnsiString& Name) const;
+    TDateTime ReadTime(const AnsiString& Name) const;
+
+private:
+    // The key a path starts from, and the path below it.
+    HKEY BaseFor(const AnsiString& Key, AnsiString& subKey) const;
+    HKEY Current() const;  // raises when no key is open
+    void WriteData(const AnsiString& Name, DWORD type, const void* data, DWORD size);
+    void ReadExact(const AnsiString& Name, DWORD type, void* data, DWORD size) const;
+
+    HKEY FRootKey = HKEY_CURRENT_USER;  // a predefined key: never closed
+    TRegKey FCurrentKey;
+};

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Fuzzes the version-text derivation with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Not part of ctest (it runs for as long as asked). Needs Debian's clang.
+# Usage: tests/fuzz/run_fuzz.sh [SECONDS]   (default 60); builds into build/fuzz, corpus in build/fuzz/corpus.
+set -eu
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+out=build/fuzz
+mkdir -p "$out/corpus"
+printf '2.0.0.20' >"$out/corpus/seed1"
+printf '10.1.0.4' >"$out/corpus/seed2"
+printf '1.2.3.12345678901234' >"$out/corpus/seed3"
+clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+  tests/fuzz/versiontext_fuzz.cpp about/VersionText.cpp -o "$out/versiontext_fuzz"
+"$out/versiontext_fuzz" -max_total_time="$seconds" -max_len=4096 "$out/corpus"

@@ -1,0 +1,820 @@
+// The about component's settings store against the real registry and real INI files under Wine:
+// stored forms, conversions on reading, registry types, store choice and ordering, the first-start
+// flag, faults made by real means, and the user's regional settings (in child processes).
+#include "about/Aboutzal.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const char BaseKey[] = "software\\Halvercot";
+
+AnsiString ExeDirectory()
+{
+    char buf[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, buf, sizeof buf);
+    AnsiString path(buf, n);
+    return path.substr(0, path.find_last_of('\\') + 1);
+}
+
+void RemoveTree(const AnsiString& dir)
+{
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((dir + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            const AnsiString name = fd.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const AnsiString path = dir + "\\" + name;
+            SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(path);
+            else
+                DeleteFileA(path.c_str());
+        } while (FindNextFileA(h, &fd));
+        FindClose(h);
+    }
+    RemoveDirectoryA(dir.c_str());
+}
+
+AnsiString FileText(const AnsiString& path)
+{
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct RawValue {
+    LONG Status = ERROR_FILE_NOT_FOUND;
+    DWORD Type = REG_NONE;
+    std::vector<BYTE> Data;
+};
+
+std::vector<BYTE> Bytes(const void* p, size_t n)
+{
+    const BYTE* b = static_cast<const BYTE*>(p);
+    return std::vector<BYTE>(b, b + n);
+}
+
+std::vector<BYTE> DwordBytes(DWORD v) { return Bytes(&v, sizeof v); }
+std::vector<BYTE> DoubleBytes(double v) { return Bytes(&v, sizeof v); }
+std::vector<BYTE> TextBytes(const AnsiString& s) { return Bytes(s.c_str(), s.size() + 1); }
+
+AnsiString ProductKey(const AnsiString& title) { return AnsiString(BaseKey) + "\\" + title; }
+
+RawValue QueryRaw(const AnsiString& keyPath, const AnsiString& name)
+{
+    RawValue v;
+    HKEY key;
+    v.Status = RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key);
+    if (v.Status != ERROR_SUCCESS)
+        return v;
+    DWORD size = 0;
+    v.Status = RegQueryValueExA(key, name.c_str(), nullptr, &v.Type, nullptr, &size);
+    if (v.Status == ERROR_SUCCESS) {
+        v.Data.resize(size);
+        v.Status = RegQueryValueExA(key, name.c_str(), nullptr, &v.Type, v.Data.data(), &size);
+        v.Data.resize(size);
+    }
+    RegCloseKey(key);
+    return v;
+}
+
+void SetRaw(const AnsiString& keyPath, const AnsiString& name, DWORD type, const std::vector<BYTE>& data)
+{
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+bool KeyExists(const AnsiString& keyPath)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// The entry's text as the profile functions give it, or "<missing>".
+AnsiString RawIni(const AnsiString& file, const AnsiString& name)
+{
+    char buf[4096];
+    const DWORD n = GetPrivateProfileStringA("", name.c_str(), "<missing>", buf, sizeof buf, file.c_str());
+    return AnsiString(buf, n);
+}
+
+// Each test has a product title of its own (so its own key and default INI file) and a scratch
+// directory, and removes all of it afterwards.
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        Title = AnsiString("ZentrikTest_") + info->name();
+        char temp[MAX_PATH];
+        GetTempPathA(sizeof temp, temp);
+        Scratch = AnsiString(temp) + "zentrik_" + info->name() + "_" + std::to_string(GetCurrentProcessId());
+        RemoveTree(Scratch);
+        ASSERT_TRUE(CreateDirectoryA(Scratch.c_str(), nullptr));
+        RegDeleteTreeA(HKEY_CURRENT_USER, ProductKey(Title).c_str());
+        DefaultIni = ExeDirectory() + Title + ".ini";
+        DeleteFileA(DefaultIni.c_str());
+        About.SetTitle(Title);
+    }
+
+    void TearDown() override
+    {
+        About.Close();
+        RegDeleteTreeA(HKEY_CURRENT_USER, ProductKey(Title).c_str());
+        SetFileAttributesA(DefaultIni.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(DefaultIni.c_str());
+        RemoveTree(Scratch);
+    }
+
+    AnsiString Ini(const char* leaf) const { return Scratch + "\\" + leaf; }
+    RawValue Raw(const AnsiString& name) const { return QueryRaw(ProductKey(Title), name); }
+
+    AnsiString Title, Scratch, DefaultIni;
+    TAboutZal About{nullptr};
+};
+
+// Writes value with irBoth, checks both stored forms through the raw API, and reads it back from each
+// store alone into a variable that starts elsewhere. iniText nullptr: not checked here (regional).
+template <class T>
+void ExpectRoundTrip(TAboutZal& about, const AnsiString& iniFile, const AnsiString& key, const AnsiString& name,
+                     const T& value, const T& start, const char* iniText, DWORD regType,
+                     const std::vector<BYTE>& regData)
+{
+    SCOPED_TRACE("setting " + name);
+    ASSERT_TRUE(about.Write(name, value, irBoth));
+    if (iniText) {
+        EXPECT_EQ(RawIni(iniFile, name), iniText);
+    }
+    const RawValue raw = QueryRaw(key, name);
+    EXPECT_EQ(raw.Status, ERROR_SUCCESS);
+    EXPECT_EQ(raw.Type, regType);
+    EXPECT_EQ(raw.Data, regData);
+    T fromIni = start, fromReg = start;
+    EXPECT_TRUE(about.Read(name, fromIni, irIniOnly));
+    EXPECT_TRUE(fromIni == value);
+    EXPECT_TRUE(about.Read(name, fromReg, irRegOnly));
+    EXPECT_TRUE(fromReg == value);
+}
+
+}  // namespace
+
+TEST_F(Store, EveryMemberRoundTripsThroughEachStoreInItsStoredForm)
+{
+    const AnsiString ini = Ini("all.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    const AnsiString key = ProductKey(Title);
+    const char c200 = static_cast<char>(200);
+    const float f01 = 0.1f;
+
+    ExpectRoundTrip(About, ini, key, "boolTrue", true, false, "1", REG_DWORD, DwordBytes(1));
+    ExpectRoundTrip(About, ini, key, "boolFalse", false, true, "0", REG_DWORD, DwordBytes(0));
+    ExpectRoundTrip(About, ini, key, "char200", c200, 'x', "-56", REG_DWORD, DwordBytes(0xFFFFFFC8));
+    ExpectRoundTrip<signed char>(About, ini, key, "scharMin", -128, 1, "-128", REG_DWORD, DwordBytes(0xFFFFFF80));
+    ExpectRoundTrip<unsigned char>(About, ini, key, "uchar255", 255, 1, "255", REG_DWORD, DwordBytes(255));
+    ExpectRoundTrip(About, ini, key, "int640", 640, 0, "640", REG_DWORD, DwordBytes(640));
+    ExpectRoundTrip(About, ini, key, "intMin", INT_MIN, 0, "-2147483648", REG_DWORD, DwordBytes(0x80000000));
+    ExpectRoundTrip(About, ini, key, "uintMax", 4294967295u, 0u, "-1", REG_DWORD, DwordBytes(0xFFFFFFFF));
+    ExpectRoundTrip(About, ini, key, "float01", f01, 0.0f, nullptr, REG_BINARY, DoubleBytes(double(f01)));
+    ExpectRoundTrip(About, ini, key, "double", -2.5e-7, 0.0, nullptr, REG_BINARY, DoubleBytes(-2.5e-7));
+    ExpectRoundTrip(About, ini, key, "longDouble", 1234.5L, 0.0L, nullptr, REG_BINARY, DoubleBytes(1234.5));
+    ExpectRoundTrip<AnsiString>(About, ini, key, "text", "Halvercot \xA9 Zentrik", "x", "Halvercot \xA9 Zentrik",
+                                REG_SZ, TextBytes("Halvercot \xA9 Zentrik"));
+    ExpectRoundTrip(About, ini, key, "dateTime", TDateTime(45000.75), TDateTime(1), nullptr, REG_BINARY,
+                    DoubleBytes(45000.75));
+    ExpectRoundTrip(About, ini, key, "midnight", TDateTime(45000.0), TDateTime(1), nullptr, REG_BINARY,
+                    DoubleBytes(45000.0));
+
+    // The stored text is really in the file, in the section without a name.
+    const AnsiString file = FileText(ini);
+    EXPECT_NE(file.find("char200=-56"), AnsiString::npos) << file;
+    EXPECT_EQ(file.find('['), AnsiString::npos) << file;
+
+    // Cross-type reads of what was written: the low bits, widened by the target's signedness.
+    unsigned char asUnsigned = 0;
+    EXPECT_TRUE(About.Read("char200", asUnsigned, irIniOnly));
+    EXPECT_EQ(asUnsigned, 200);
+    asUnsigned = 0;
+    EXPECT_TRUE(About.Read("char200", asUnsigned, irRegOnly));
+    EXPECT_EQ(asUnsigned, 200);
+    ASSERT_TRUE(About.Write("int70000", 70000, irBoth));
+    for (IniRegUse use : {irIniOnly, irRegOnly}) {
+        short s = 0;
+        unsigned short us = 0;
+        EXPECT_TRUE(About.Read("int70000", s, use));
+        EXPECT_EQ(s, 4464);  // 70000 - 65536
+        EXPECT_TRUE(About.Read("intMin", us, use));
+        EXPECT_EQ(us, 0);
+        EXPECT_TRUE(About.Read("uintMax", us, use));
+        EXPECT_EQ(us, 65535);
+        EXPECT_TRUE(About.Read("uintMax", s, use));
+        EXPECT_EQ(s, -1);
+    }
+
+    // A double keeps 15 significant digits in the INI file and all of its bits in the registry.
+    const double third = 1.0 / 3.0;
+    ASSERT_TRUE(About.Write("third", third, irBoth));
+    double fromIni = 0, fromReg = 0;
+    EXPECT_TRUE(About.Read("third", fromIni, irIniOnly));
+    EXPECT_TRUE(About.Read("third", fromReg, irRegOnly));
+    EXPECT_NE(fromIni, third);
+    EXPECT_NEAR(fromIni, third, 1e-15);
+    EXPECT_EQ(fromReg, third);
+
+    // Date only and time only: the INI file loses the other half, the registry keeps the whole value.
+    const TDateTime stamp(45000.75);  // 15 March 2023, 18:00:00
+    ASSERT_TRUE(About.WriteDate("dateOnly", stamp, irBoth));
+    ASSERT_TRUE(About.WriteTime("timeOnly", stamp, irBoth));
+    EXPECT_EQ(Raw("dateOnly").Data, DoubleBytes(45000.75));
+    EXPECT_EQ(Raw("timeOnly").Data, DoubleBytes(45000.75));
+    TDateTime d(1), t(1);
+    EXPECT_TRUE(About.ReadDate("dateOnly", d, irIniOnly));
+    EXPECT_TRUE(About.ReadTime("timeOnly", t, irIniOnly));
+    EXPECT_EQ(d.Val, 45000.0);
+    EXPECT_EQ(t.Val, 0.75);
+    EXPECT_TRUE(About.ReadDate("dateOnly", d, irRegOnly));
+    EXPECT_TRUE(About.ReadTime("timeOnly", t, irRegOnly));
+    EXPECT_EQ(d.Val, 45000.75);
+    EXPECT_EQ(t.Val, 45000.75);
+}
+
+TEST_F(Store, IniTextsConvertOrLeaveTheVariable)
+{
+    const AnsiString ini = Ini("texts.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    struct Case {
+        const char* Text;  // nullptr: no entry at all
+        int Start;
+        int Int;           // after reading into an int
+        unsigned char UChar;
+        short Short;
+        bool Bool;         // after reading into a bool that starts true
+    };
+    const Case cases[] = {
+        {"300", 7, 300, 44, 300, true},
+        {"2", 7, 2, 2, 2, true},
+        {"0", 7, 0, 0, 0, false},
+        {"-1", 7, -1, 255, -1, true},
+        {"0x1F", 7, 31, 31, 31, true},
+        {"0X1f", 7, 31, 31, 31, true},
+        {"0xFFFFFFFF", 7, -1, 255, -1, true},
+        {"-2147483648", 7, INT_MIN, 0, 0, true},
+        {"2147483648", 7, 7, 7, 7, true},  // does not fit 32 bits: unchanged
+        {"0x100000000", 7, 7, 7, 7, true},
+        {"abc", 7, 7, 7, 7, true},
+        {"12abc", 7, 7, 7, 7, true},
+        {"1.5", 7, 7, 7, 7, true},
+        {"0x", 7, 7, 7, 7, true},
+        {"", 7, 7, 7, 7, true},
+        {nullptr, 7, 7, 7, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text ? c.Text : "<missing>");
+        WritePrivateProfileStringA("", "n", c.Text, ini.c_str());  // nullptr deletes the entry
+        int i = c.Start;
+        unsigned char uc = static_cast<unsigned char>(c.Start);
+        short s = static_cast<short>(c.Start);
+        bool b = true;
+        EXPECT_TRUE(About.Read("n", i, irIniOnly));
+        EXPECT_TRUE(About.Read("n", uc, irIniOnly));
+        EXPECT_TRUE(About.Read("n", s, irIniOnly));
+        EXPECT_TRUE(About.Read("n", b, irIniOnly));
+        EXPECT_EQ(i, c.Int);
+        EXPECT_EQ(uc, c.UChar);
+        EXPECT_EQ(s, c.Short);
+        EXPECT_EQ(b, c.Bool);
+    }
+    // A bool that starts false stays false for text that does not convert.
+    WritePrivateProfileStringA("", "n", "yes", ini.c_str());
+    bool b = false;
+    EXPECT_TRUE(About.Read("n", b, irIniOnly));
+    EXPECT_FALSE(b);
+
+    // Text: an empty entry gives the empty text, a missing one leaves the variable, the INI file
+    // gives at most 2047 characters and the registry all of them.
+    WritePrivateProfileStringA("", "empty", "", ini.c_str());
+    AnsiString text = "default";
+    EXPECT_TRUE(About.Read("empty", text, irIniOnly));
+    EXPECT_EQ(text, "");
+    text = "default";
+    EXPECT_TRUE(About.Read("absent", text, irIniOnly));
+    EXPECT_EQ(text, "default");
+    AnsiString longText;
+    for (int i = 0; i < 3000; ++i)
+        longText += static_cast<char>('a' + i % 26);
+    ASSERT_TRUE(About.Write("long", longText, irBoth));
+    EXPECT_TRUE(About.Read("long", text, irIniOnly));
+    EXPECT_EQ(text, longText.substr(0, 2047));
+    EXPECT_TRUE(About.Read("long", text, irRegOnly));
+    EXPECT_EQ(text, longText);
+    // An entry holding one of the characters the reader probes with is still found.
+    WritePrivateProfileStringA("", "probe", "\x01", ini.c_str());
+    text = "default";
+    EXPECT_TRUE(About.Read("probe", text, irIniOnly));
+    EXPECT_EQ(text, "\x01");
+}
+
+TEST_F(Store, RegistryReadsTakeOnlyTheirTypeAndSize)
+{
+    ASSERT_TRUE(About.Open(Ini("unused.ini"), "0"));
+    const AnsiString key = ProductKey(Title);
+    SetRaw(key, "sz", REG_SZ, TextBytes("12"));
+    SetRaw(key, "dword", REG_DWORD, DwordBytes(7));
+    SetRaw(key, "bin4", REG_BINARY, DwordBytes(1));
+    SetRaw(key, "bin8", REG_BINARY, DoubleBytes(2.5));
+    SetRaw(key, "qword", REG_QWORD, DoubleBytes(2.5));
+    SetRaw(key, "expand", REG_EXPAND_SZ, TextBytes("%WINDIR%\\x"));
+    SetRaw(key, "embedded", REG_SZ, Bytes("ab\0cd", 6));
+
+    int i = 5;
+    EXPECT_FALSE(About.Read("sz", i, irRegOnly));
+    EXPECT_FALSE(About.Read("bin4", i, irRegOnly));
+    EXPECT_FALSE(About.Read("bin8", i, irRegOnly));
+    EXPECT_FALSE(About.Read("missing", i, irRegOnly));
+    EXPECT_EQ(i, 5);
+    double d = 1;
+    EXPECT_FALSE(About.Read("dword", d, irRegOnly));
+    EXPECT_FALSE(About.Read("bin4", d, irRegOnly));
+    EXPECT_FALSE(About.Read("qword", d, irRegOnly));
+    EXPECT_EQ(d, 1);
+    TDateTime dt(3);
+    EXPECT_FALSE(About.Read("sz", dt, irRegOnly));
+    EXPECT_EQ(dt.Val, 3);
+    AnsiString s = "keep";
+    EXPECT_FALSE(About.Read("dword", s, irRegOnly));
+    EXPECT_FALSE(About.Read("bin8", s, irRegOnly));
+    EXPECT_FALSE(About.Read("missing", s, irRegOnly));
+    EXPECT_EQ(s, "keep");
+
+    EXPECT_TRUE(About.Read("expand", s, irRegOnly));
+    EXPECT_EQ(s, "%WINDIR%\\x");  // not expanded
+    EXPECT_TRUE(About.Read("embedded", s, irRegOnly));
+    EXPECT_EQ(s, "ab");
+    bool b = false;
+    EXPECT_TRUE(About.Read("dword", b, irRegOnly));
+    EXPECT_TRUE(b);
+    EXPECT_TRUE(About.Read("bin8", d, irRegOnly));
+    EXPECT_EQ(d, 2.5);
+
+    // Failed reads closed nothing.
+    EXPECT_TRUE(About.Write("after", 1, irRegOnly));
+    EXPECT_EQ(Raw("after").Data, DwordBytes(1));
+}
+
+TEST_F(Store, BothStoresReadTheIniFileFirstAndTheRegistryDecides)
+{
+    const AnsiString ini = Ini("both.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    const AnsiString key = ProductKey(Title);
+    WritePrivateProfileStringA("", "inBoth", "1", ini.c_str());
+    SetRaw(key, "inBoth", REG_DWORD, DwordBytes(2));
+    WritePrivateProfileStringA("", "iniOnly", "3", ini.c_str());
+    WritePrivateProfileStringA("", "wrongType", "4", ini.c_str());
+    SetRaw(key, "wrongType", REG_SZ, TextBytes("5"));
+    SetRaw(key, "regOnly", REG_DWORD, DwordBytes(6));
+
+    struct Case {
+        const char* Name;
+        bool Result;
+        int Value;
+    };
+    const Case cases[] = {
+        {"inBoth", true, 2},      // the registry's value wins
+        {"iniOnly", false, 3},    // keeps the INI file's value, reports the registry's failure
+        {"wrongType", false, 4},
+        {"regOnly", true, 6},
+        {"nowhere", false, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int v = 9;
+        EXPECT_EQ(About.Read(c.Name, v, irBoth), c.Result);
+        EXPECT_EQ(v, c.Value);
+    }
+    AnsiString s = "start";
+    WritePrivateProfileStringA("", "textIni", "fromIni", ini.c_str());
+    EXPECT_FALSE(About.Read("textIni", s, irBoth));
+    EXPECT_EQ(s, "fromIni");
+
+    // A write with irBoth reaches both stores.
+    ASSERT_TRUE(About.Write("written", 11, irBoth));
+    EXPECT_EQ(RawIni(ini, "written"), "11");
+    EXPECT_EQ(Raw("written").Data, DwordBytes(11));
+}
+
+TEST_F(Store, FirstRunIsSetByAMissingKeyAndStaysSet)
+{
+    EXPECT_FALSE(About.FFirstRun);
+    ASSERT_FALSE(KeyExists(ProductKey(Title)));
+    EXPECT_TRUE(About.Open());
+    EXPECT_TRUE(About.FFirstRun);
+    // The key now exists, with no values.
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, ProductKey(Title).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    DWORD values = 99;
+    EXPECT_EQ(RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 0u);
+    RegCloseKey(key);
+    About.Close();
+    EXPECT_TRUE(About.Open());  // finds the key now
+    EXPECT_TRUE(About.FFirstRun);
+
+    TAboutZal later(nullptr);
+    later.SetTitle(Title);
+    EXPECT_TRUE(later.Open());
+    EXPECT_FALSE(later.FFirstRun);
+}
+
+TEST_F(Store, DefaultIniFileLiesBesideTheExecutableAndTheNamedFileReplacesIt)
+{
+    ASSERT_TRUE(About.Open());
+    ASSERT_TRUE(About.Write("where", 1, irIniOnly));
+    EXPECT_EQ(RawIni(DefaultIni, "where"), "1");
+    About.Close();
+
+    // The two-text Open: the named file is the store whatever the title; the second text does nothing.
+    const AnsiString named = Ini("named.ini");
+    ASSERT_TRUE(About.Open(named, "software\\Elsewhere"));
+    ASSERT_TRUE(About.Write("where", 2, irBoth));
+    EXPECT_EQ(RawIni(named, "where"), "2");
+    EXPECT_EQ(RawIni(DefaultIni, "where"), "1");
+    EXPECT_EQ(Raw("where").Data, DwordBytes(2));
+    EXPECT_FALSE(KeyExists("software\\Elsewhere"));
+}
+
+TEST_F(Store, EmptyTitleUsesTheBaseKeyAndNoIniFile)
+{
+    const bool baseExisted = KeyExists(BaseKey);
+    About.SetTitle("");
+    ASSERT_TRUE(About.Open());
+    EXPECT_EQ(About.FFirstRun, !baseExisted);  // the store's key is the base key itself
+    const AnsiString name = "ZentrikEmptyTitleProbe" + std::to_string(GetCurrentProcessId());
+    EXPECT_FALSE(About.Write(name, 1, irIniOnly));  // no INI store is open
+    EXPECT_TRUE(About.Write(name, 5, irRegOnly));
+    EXPECT_EQ(QueryRaw(BaseKey, name).Data, DwordBytes(5));
+    EXPECT_EQ(GetFileAttributesA((ExeDirectory() + ".ini").c_str()), INVALID_FILE_ATTRIBUTES);
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, BaseKey, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    RegDeleteValueA(key, name.c_str());
+    RegCloseKey(key);
+}
+
+TEST_F(Store, OpenClearsTheReadOnlyMarkOfTheIniFile)
+{
+    {
+        std::ofstream(DefaultIni.c_str()) << "old=1\r\n";
+    }
+    ASSERT_TRUE(SetFileAttributesA(DefaultIni.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(About.Open());
+    const DWORD attributes = GetFileAttributesA(DefaultIni.c_str());
+    EXPECT_EQ(attributes & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_ARCHIVE, 0u);  // the other attributes stay
+    EXPECT_TRUE(About.Write("new", 2, irIniOnly));
+    EXPECT_EQ(RawIni(DefaultIni, "new"), "2");
+    EXPECT_EQ(RawIni(DefaultIni, "old"), "1");
+}
+
+TEST_F(Store, IniFileThatCannotBeWrittenClosesOnlyTheIniHalf)
+{
+    const AnsiString dir = Ini("dir.ini");
+    ASSERT_TRUE(CreateDirectoryA(dir.c_str(), nullptr));
+    ASSERT_TRUE(About.Open(dir, "0"));
+    EXPECT_TRUE(About.Write("v", 8, irBoth));  // the registry took it
+    EXPECT_EQ(Raw("v").Data, DwordBytes(8));
+    int v = 1;
+    EXPECT_FALSE(About.Read("v", v, irIniOnly));  // the INI half is closed now
+    EXPECT_EQ(v, 1);
+    EXPECT_FALSE(About.Write("v", 9, irIniOnly));
+    EXPECT_TRUE(About.Read("v", v, irBoth));
+    EXPECT_EQ(v, 8);
+
+    // A write that only the unwritable INI file was to take reports false.
+    ASSERT_TRUE(About.Open(dir, "0"));
+    EXPECT_FALSE(About.Write("w", 1, irIniOnly));
+    EXPECT_FALSE(About.Write("w", 1, irIniOnly));
+    EXPECT_TRUE(About.Write("w", 1, irRegOnly));
+}
+
+TEST_F(Store, ProductKeyThatCannotBeCreatedLeavesTheRegistryClosed)
+{
+    About.SetTitle(Title + AnsiString(300, 'k'));  // longer than a key name may be
+    const AnsiString ini = Ini("longkey.ini");
+    EXPECT_FALSE(About.Open(ini, "0"));
+    EXPECT_TRUE(About.FFirstRun);
+    int v = 3;
+    EXPECT_FALSE(About.Write("v", 1, irRegOnly));
+    EXPECT_FALSE(About.Read("v", v, irRegOnly));
+    EXPECT_EQ(v, 3);
+    EXPECT_TRUE(About.Write("v", 4, irBoth));  // the INI half works on its own
+    EXPECT_EQ(RawIni(ini, "v"), "4");
+    EXPECT_TRUE(About.Read("v", v, irBoth));
+    EXPECT_EQ(v, 4);
+}
+
+TEST_F(Store, FailedRegistryWriteClosesTheRegistryHalf)
+{
+    const AnsiString ini = Ini("regfail.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    // The key goes away under the open store: the next registry write fails.
+    ASSERT_EQ(RegDeleteTreeA(HKEY_CURRENT_USER, ProductKey(Title).c_str()), ERROR_SUCCESS);
+    RegDeleteKeyA(HKEY_CURRENT_USER, ProductKey(Title).c_str());
+    EXPECT_FALSE(About.Write("v", 1, irBoth));
+    EXPECT_EQ(RawIni(ini, "v"), "1");  // the INI file came first and got it
+    EXPECT_FALSE(About.Write("v", 2, irRegOnly));
+    EXPECT_TRUE(About.Write("v", 3, irBoth));  // only the INI half is left, and it takes it
+    int v = 0;
+    EXPECT_FALSE(About.Read("v", v, irRegOnly));
+    EXPECT_EQ(v, 0);
+    EXPECT_TRUE(About.Read("v", v, irBoth));
+    EXPECT_EQ(v, 3);
+
+    // Title "0": the registry object is there with no key, so its first write fails and closes it.
+    About.SetTitle("0");
+    EXPECT_TRUE(About.Open(ini, "0"));
+    EXPECT_FALSE(About.Write("v", 5, irRegOnly));
+    EXPECT_FALSE(About.Read("v", v, irRegOnly));
+}
+
+TEST_F(Store, ClosedStoreReadsAndWritesNothingAndReportsFalse)
+{
+    auto expectNothing = [&](const char* state) {
+        SCOPED_TRACE(state);
+        for (IniRegUse use : {irBoth, irIniOnly, irRegOnly}) {
+            int i = 7;
+            AnsiString s = "keep";
+            TDateTime t(2);
+            EXPECT_FALSE(About.Write("v", 1, use));
+            EXPECT_FALSE(About.Write("s", AnsiString("x"), use));
+            EXPECT_FALSE(About.WriteDate("t", TDateTime(1), use));
+            EXPECT_FALSE(About.Read("v", i, use));
+            EXPECT_FALSE(About.Read("s", s, use));
+            EXPECT_FALSE(About.ReadTime("t", t, use));
+            EXPECT_EQ(i, 7);
+            EXPECT_EQ(s, "keep");
+            EXPECT_EQ(t.Val, 2);
+        }
+    };
+    expectNothing("never opened");
+    EXPECT_FALSE(KeyExists(ProductKey(Title)));
+    EXPECT_EQ(GetFileAttributesA(DefaultIni.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    ASSERT_TRUE(About.Open());
+    ASSERT_TRUE(About.Write("v", 1, irBoth));
+    About.Close();
+    expectNothing("closed");
+    About.Close();  // closing twice does nothing
+    EXPECT_EQ(RawIni(DefaultIni, "v"), "1");
+    EXPECT_EQ(Raw("v").Data, DwordBytes(1));
+}
+
+// ---- Regional settings
+//
+// Wine reads a user's regional settings from HKCU\Control Panel\International once per process and
+// does not see later changes made to the registry directly (SetLocaleInfoA does update them). So the
+// test plants the settings in the registry and runs its checks in a child process started afterwards,
+// as a user's change reaches a program started after it. Two children with different settings share
+// one INI file, so texts written under one are read under the other.
+
+namespace {
+
+const char ChildPhaseVar[] = "ZENTRIK_REGIONAL_PHASE";
+const char ChildIniVar[] = "ZENTRIK_REGIONAL_INI";
+const char ChildTitleVar[] = "ZENTRIK_REGIONAL_TITLE";
+const char International[] = "Control Panel\\International";
+
+AnsiString EnvText(const char* name)
+{
+    char buf[1024];
+    const DWORD n = GetEnvironmentVariableA(name, buf, sizeof buf);
+    return n > 0 && n < sizeof buf ? AnsiString(buf, n) : AnsiString();
+}
+
+AnsiString LocaleNow(LCTYPE type)
+{
+    char buf[128];
+    return GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buf, sizeof buf) > 0 ? AnsiString(buf) : AnsiString();
+}
+
+struct ChildFixture {
+    ChildFixture() : Ini(EnvText(ChildIniVar))
+    {
+        About.SetTitle(EnvText(ChildTitleVar));
+        Opened = About.Open(Ini, "0");
+    }
+    AnsiString Ini;
+    TAboutZal About{nullptr};
+    bool Opened = false;
+};
+
+}  // namespace
+
+// The child halves: run only by the parent below, with the settings it planted.
+TEST(DISABLED_RegionalChild, FullStopDayMonthYear24Hour)
+{
+    ASSERT_EQ(EnvText(ChildPhaseVar), "A");
+    EXPECT_EQ(LocaleNow(LOCALE_SDECIMAL), ".");
+    EXPECT_EQ(LocaleNow(LOCALE_SSHORTDATE), "dd/MM/yyyy");
+    EXPECT_EQ(LocaleNow(LOCALE_STIMEFORMAT), "HH:mm:ss");
+    ChildFixture f;
+    ASSERT_TRUE(f.Opened);
+    TAboutZal& a = f.About;
+    const TDateTime stamp(45000.75);  // 15 March 2023 18:00:00
+    ASSERT_TRUE(a.Write("float", 0.1f, irIniOnly));
+    ASSERT_TRUE(a.Write("double", -2.5, irIniOnly));
+    ASSERT_TRUE(a.Write("big", 1e300, irIniOnly));
+    ASSERT_TRUE(a.Write("stamp", stamp, irIniOnly));
+    ASSERT_TRUE(a.Write("midnight", TDateTime(45000), irIniOnly));
+    ASSERT_TRUE(a.WriteDate("date", stamp, irIniOnly));
+    ASSERT_TRUE(a.WriteTime("time", stamp, irIniOnly));
+    ASSERT_TRUE(a.Write("early", TDateTime(2.0 + 5.0 / 86400), irIniOnly));  // 1 January 1900 00:00:05
+    EXPECT_EQ(RawIni(f.Ini, "float"), "0.100000001490116");
+    EXPECT_EQ(RawIni(f.Ini, "double"), "-2.5");
+    EXPECT_EQ(RawIni(f.Ini, "stamp"), "15/03/2023 18:00:00");
+    EXPECT_EQ(RawIni(f.Ini, "midnight"), "15/03/2023");
+    EXPECT_EQ(RawIni(f.Ini, "date"), "15/03/2023");
+    EXPECT_EQ(RawIni(f.Ini, "time"), "18:00:00");
+    EXPECT_EQ(RawIni(f.Ini, "early"), "01/01/1900 00:00:05");
+
+    float fl = 0;
+    double d = 0, big = 0;
+    TDateTime t, date, time, early;
+    EXPECT_TRUE(a.Read("float", fl, irIniOnly));
+    EXPECT_EQ(fl, 0.1f);
+    EXPECT_TRUE(a.Read("double", d, irIniOnly));
+    EXPECT_EQ(d, -2.5);
+    EXPECT_TRUE(a.Read("big", big, irIniOnly));
+    EXPECT_EQ(big, 1e300);
+    EXPECT_TRUE(a.Read("stamp", t, irIniOnly));
+    EXPECT_EQ(t.Val, 45000.75);
+    EXPECT_TRUE(a.ReadDate("date", date, irIniOnly));
+    EXPECT_EQ(date.Val, 45000);
+    EXPECT_TRUE(a.ReadTime("time", time, irIniOnly));
+    EXPECT_EQ(time.Val, 0.75);
+    EXPECT_TRUE(a.Read("early", early, irIniOnly));
+    EXPECT_NEAR(early.Val, 2.0 + 5.0 / 86400, 1e-12);
+
+    // Texts that do not fit this format leave the variable.
+    WritePrivateProfileStringA("", "bad", "31/02/2023", f.Ini.c_str());
+    date = TDateTime(9);
+    EXPECT_TRUE(a.ReadDate("bad", date, irIniOnly));
+    EXPECT_EQ(date.Val, 9);
+    WritePrivateProfileStringA("", "bad", "1,5", f.Ini.c_str());
+    d = 9;
+    EXPECT_TRUE(a.Read("bad", d, irIniOnly));
+    EXPECT_EQ(d, 9);
+
+    // Each call reads the settings anew.
+    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, ";"));
+    ASSERT_TRUE(a.Write("semicolon", 2.5, irIniOnly));
+    EXPECT_EQ(RawIni(f.Ini, "semicolon"), "2;5");
+}
+
+TEST(DISABLED_RegionalChild, DecimalCommaYearFirst12Hour)
+{
+    ASSERT_EQ(EnvText(ChildPhaseVar), "B");
+    EXPECT_EQ(LocaleNow(LOCALE_SDECIMAL), ",");
+    EXPECT_EQ(LocaleNow(LOCALE_SSHORTDATE), "yyyy-MM-dd");
+    EXPECT_EQ(LocaleNow(LOCALE_STIMEFORMAT), "h:mm:ss tt");
+    ChildFixture f;
+    ASSERT_TRUE(f.Opened);
+    TAboutZal& a = f.About;
+
+    // What the first child wrote does not convert here: every variable keeps its value.
+    float fl = 7;
+    double d = 7, big = 7;
+    TDateTime t(7), date(7), time(7);
+    EXPECT_TRUE(a.Read("float", fl, irIniOnly));
+    EXPECT_TRUE(a.Read("double", d, irIniOnly));
+    EXPECT_TRUE(a.Read("big", big, irIniOnly));
+    EXPECT_TRUE(a.Read("stamp", t, irIniOnly));
+    EXPECT_TRUE(a.ReadDate("date", date, irIniOnly));
+    EXPECT_TRUE(a.ReadTime("time", time, irIniOnly));
+    EXPECT_EQ(fl, 7);
+    EXPECT_EQ(d, 7);
+    EXPECT_EQ(big, 1e300);  // "1E+300" has no separator: it converts under either setting
+    EXPECT_EQ(t.Val, 7);
+    EXPECT_EQ(date.Val, 7);
+    EXPECT_EQ(time.Val, 7);
+
+    const TDateTime stamp(45000.75);
+    ASSERT_TRUE(a.Write("float", 0.1f, irIniOnly));
+    ASSERT_TRUE(a.Write("stamp", stamp, irIniOnly));
+    ASSERT_TRUE(a.WriteTime("morning", TDateTime(0.25), irIniOnly));
+    EXPECT_EQ(RawIni(f.Ini, "float"), "0,100000001490116");
+    EXPECT_EQ(RawIni(f.Ini, "stamp"), "2023-03-15 6:00:00 " + LocaleNow(LOCALE_S2359));
+    EXPECT_EQ(RawIni(f.Ini, "morning"), "6:00:00 " + LocaleNow(LOCALE_S1159));
+    EXPECT_TRUE(a.Read("float", fl, irIniOnly));
+    EXPECT_EQ(fl, 0.1f);
+    EXPECT_TRUE(a.Read("stamp", t, irIniOnly));
+    EXPECT_EQ(t.Val, 45000.75);
+    EXPECT_TRUE(a.ReadTime("morning", time, irIniOnly));
+    EXPECT_EQ(time.Val, 0.25);
+}
+
+namespace {
+
+struct SavedValue {
+    AnsiString Name;
+    bool Existed = false;
+    AnsiString Text;
+};
+
+void SetInternational(const char* name, const char* text)
+{
+    SetRaw(International, name, REG_SZ, TextBytes(text));
+}
+
+// Runs this executable's child test for one phase; returns its exit code and, in output, what it printed.
+DWORD RunChild(const char* filter, const char* phase, const AnsiString& outFile, AnsiString& output)
+{
+    SetEnvironmentVariableA(ChildPhaseVar, phase);
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, sizeof exe);
+    AnsiString cmd = AnsiString("\"") + exe + "\" --gtest_also_run_disabled_tests --gtest_filter=" + filter;
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    HANDLE out = CreateFileA(outFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &sa, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = si.hStdError = out;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi{};
+    DWORD code = 0xDEAD;
+    if (CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        if (WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0)
+            GetExitCodeProcess(pi.hProcess, &code);
+        else
+            TerminateProcess(pi.hProcess, 0xDEAD);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(out);
+    output = FileText(outFile);
+    SetEnvironmentVariableA(ChildPhaseVar, nullptr);
+    return code;
+}
+
+}  // namespace
+
+TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
+{
+    std::vector<SavedValue> saved;
+    for (const char* name : {"sDecimal", "sShortDate", "sTimeFormat"}) {
+        const RawValue raw = QueryRaw(International, name);
+        SavedValue v{name, raw.Status == ERROR_SUCCESS, {}};
+        if (v.Existed)
+            v.Text.assign(reinterpret_cast<const char*>(raw.Data.data()), strnlen(reinterpret_cast<const char*>(raw.Data.data()), raw.Data.size()));
+        saved.push_back(v);
+    }
+    SetEnvironmentVariableA(ChildIniVar, Ini("regional.ini").c_str());
+    SetEnvironmentVariableA(ChildTitleVar, Title.c_str());
+
+    AnsiString output;
+    SetInternational("sDecimal", ".");
+    SetInternational("sShortDate", "dd/MM/yyyy");
+    SetInternational("sTimeFormat", "HH:mm:ss");
+    const DWORD codeA = RunChild("DISABLED_RegionalChild.FullStopDayMonthYear24Hour", "A", Ini("a.txt"), output);
+    EXPECT_EQ(codeA, 0u) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), AnsiString::npos) << output;
+
+    SetInternational("sDecimal", ",");
+    SetInternational("sShortDate", "yyyy-MM-dd");
+    SetInternational("sTimeFormat", "h:mm:ss tt");
+    const DWORD codeB = RunChild("DISABLED_RegionalChild.DecimalCommaYearFirst12Hour", "B", Ini("b.txt"), output);
+    EXPECT_EQ(codeB, 0u) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), AnsiString::npos) << output;
+
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, International, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
+    for (const SavedValue& v : saved) {
+        if (v.Existed)
+            RegSetValueExA(key, v.Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.Text.c_str()),
+                           static_cast<DWORD>(v.Text.size() + 1));
+        else
+            RegDeleteValueA(key, v.Name.c_str());
+    }
+    RegCloseKey(key);
+    SetEnvironmentVariableA(ChildIniVar, nullptr);
+    SetEnvironmentVariableA(ChildTitleVar, nullptr);
+}
