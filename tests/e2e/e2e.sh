@@ -32,8 +32,16 @@ wait_until() {
   echo "ok: $what"
 }
 
-# The X window of the visible top-level window whose title matches $1.
-x_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1; }
+# x_window REGEX [WIDTHxHEIGHT]: the visible X window whose title matches, of that size if given.
+# (The application's own hidden window shows up in X as a 1x1 window with the same title.)
+x_window() {
+  local wid size
+  for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
+    size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/^ *Geometry: //p')
+    if [ -z "${2:-}" ] || [ "$size" = "$2" ]; then echo "$wid"; return 0; fi
+  done
+  return 1
+}
 
 # click WID X Y: a real X mouse click at client coordinates of that window.
 click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }

@@ -11,8 +11,8 @@ wine "$EXE" >"$log" 2>&1 </dev/null &
 app=$!
 trap 'kill $app 2>/dev/null; rm -f "$log"' EXIT
 
-wait_until 30 "the main window is shown" x_window '^Zentrik v2\.00' || exit 1
-wid=$(x_window '^Zentrik v2\.00')
+wait_until 30 "the main window is shown" x_window '^Zentrik v2\.00' 172x90 || exit 1
+wid=$(x_window '^Zentrik v2\.00' 172x90)
 
 # Start/Stop sits at (6, 61) to (72, 84) of the client area, Lap/Reset at (74, 61) to (140, 84).
 click "$wid" 38 72
@@ -20,10 +20,17 @@ wait_until 20 "the title counts whole seconds while running" \
   window_title_matching '^000:0[1-9]\.00 Zentrik v2\.00' || exit 1
 
 click "$wid" 38 72
-wait_until 10 "the title shows the stopped time with its hundredths" \
+wait_until 10 "the title shows a time with its hundredths" \
   window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00' || exit 1
 stopped=$(window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00')
 echo "stopped at: $stopped"
+# A running title changes every second; a stopped one stays. Watch it for longer than that.
+watch_end=$((SECONDS + 2))
+while [ $SECONDS -lt $watch_end ]; do
+  now=$(window_title_matching '^[0-9]{3}:')
+  [ "$now" = "$stopped" ] || { echo "FAIL: the title moved after Stop: $now" >&2; exit 1; }
+done
+echo "ok: the stopped title stays"
 
 click "$wid" 107 72
 wait_until 10 "reset shows zero in the title" window_title_matching '^000:00\.00 Zentrik v2\.00' || exit 1

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots under Xvfb: the main window while it runs (and, once the first
+# start shows it, the about box). Wine's virtual desktop draws the window frames, as Windows would.
+# Usage: tools/screenshots.sh [OUT_DIR]   (default docs/)
+set -eu
+cd "$(dirname "$0")/.."
+out=$(cd "${1:-docs}" && pwd)
+bash scripts/setup.sh
+bash scripts/build.sh win >/dev/null
+shots=build/shots
+rm -rf "$shots/wineprefix"
+mkdir -p "$shots"
+scripts/with-wine.sh "$shots" bash tools/screenshots-inner.sh "$out" build/win/zentrik.exe build/win/winprobe.exe
