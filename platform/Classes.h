@@ -31,9 +31,16 @@ public:
     // The owned component of that name, or nullptr.
     TComponent* FindComponent(const AnsiString& name) const;
 
+    // Set while a form loader applies the stored properties; Loaded() ends it, once every
+    // component of the form has its properties.
+    bool GetLoading() const { return FLoading; }
+    void BeginLoading() { FLoading = true; }
+    virtual void Loaded() { FLoading = false; }
+
     AnsiString Name;
 
 private:
+    bool FLoading = false;
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;
 };

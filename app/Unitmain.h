@@ -1,0 +1,46 @@
+// The main window: three image panels with the time, the lap slots and three flat buttons,
+// wired to the stopwatch and a 20 ms timer.
+#pragma once
+
+#include "controls/IPanel.h"
+#include "platform/Buttons.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+#include "stopwatch/Stopwatch.h"
+
+// The application title from start-up until the window is created.
+inline constexpr const char* StartupTitle = "Zentrik v2.00 (c) 2001 Halvercot";
+
+class TFormMain : public TForm {
+public:
+    explicit TFormMain(TComponent* Owner);
+
+    TIPanel* IPanel1 = nullptr;
+    TIPanel* IPanel2 = nullptr;
+    TLabel* LabelLap1 = nullptr;
+    TLabel* LabelLap2 = nullptr;
+    TLabel* LabelLap3 = nullptr;
+    TIPanel* IPanel3 = nullptr;
+    TSpeedButton* ButtonStart = nullptr;
+    TSpeedButton* ButtonLap = nullptr;
+    TSpeedButton* ButtonAbout = nullptr;
+    TLabel* LabelMins = nullptr;
+    TLabel* LabelSecs = nullptr;
+    TLabel* LabelMilli = nullptr;
+    TTimer* Timer = nullptr;
+
+    void ButtonStartClick(TObject* Sender);
+    void ButtonLapClick(TObject* Sender);
+    void TimerTimer(TObject* Sender);
+    void ButtonAboutClick(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+
+private:
+    // Copies each text the operation wrote to its control or to the application title.
+    void ShowChanges(const TextChanges& changes);
+};
+
+extern TFormMain* FormMain;
+// The stopwatch state, one per process, beside the window.
+extern Stopwatch MainStopwatch;

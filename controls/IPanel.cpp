@@ -1,0 +1,187 @@
+// Image panel: bevel rings, picture placement and the repaint rules of its setters.
+#include "controls/IPanel.h"
+
+#include "platform/FormLoader.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+[[maybe_unused]] const TClassInfo& Registered = TIPanel::ClassInfo();
+
+// Left-and-top colour, then right-and-bottom colour, of a ring of that style.
+std::pair<TColor, TColor> RingColours(TIPBevelStyle style)
+{
+    switch (style) {
+    case tipRaised: return {clBtnHighlight, cl3DDkShadow};
+    case tipLowered: return {cl3DDkShadow, clBtnHighlight};
+    default: return {clBtnFace, clBtnFace};
+    }
+}
+
+TIPBevelStyle BevelValue(const TLayoutValue& v)
+{
+    return TIPBevelStyle(v.AsEnum({{"tipNone", tipNone}, {"tipRaised", tipRaised}, {"tipLowered", tipLowered}}));
+}
+
+// Frees the working copy however PaintIt leaves.
+struct TWorkCopyScope {
+    std::unique_ptr<TBitmap>& Copy;
+    ~TWorkCopyScope() { Copy.reset(); }
+};
+}
+
+const TClassInfo& TIPanel::ClassInfo()
+{
+    static const TClassInfo info("TIPanel", [](TComponent* owner) { return new TIPanel(owner); },
+                                 [](TClassInfo& i) {
+        AddControlProperties(i);
+        i.Add<TIPanel>("Bitmap", [](TIPanel& p, const TLayoutValue& v) {
+            TBitmap picture;
+            v.LoadPicture(picture);
+            p.SetBitmap(&picture);
+        });
+        i.Add<TIPanel>("DrawingStyle", [](TIPanel& p, const TLayoutValue& v) {
+            p.SetImageStyle(TImageDrawStyle(v.AsEnum({{"ipSingle", ipSingle}, {"ipStretch", ipStretch}, {"ipTile", ipTile}})));
+        });
+        i.Add<TIPanel>("XPosition", [](TIPanel& p, const TLayoutValue& v) { p.SetXPos(v.AsInteger()); });
+        i.Add<TIPanel>("YPosition", [](TIPanel& p, const TLayoutValue& v) { p.SetYPos(v.AsInteger()); });
+        i.Add<TIPanel>("OwnerDrawOnly", [](TIPanel& p, const TLayoutValue& v) { p.OwnerDrawOnly = v.AsBoolean(); });
+        i.Add<TIPanel>("BevelInner", [](TIPanel& p, const TLayoutValue& v) { p.SetInnerBorderStyle(BevelValue(v)); });
+        i.Add<TIPanel>("BevelOuter", [](TIPanel& p, const TLayoutValue& v) { p.SetOuterBorderStyle(BevelValue(v)); });
+        i.Add<TIPanel>("OnPaint", [](TIPanel& p, const TLayoutValue& v) { p.OnPaint = v.AsEvent(); });
+    });
+    return info;
+}
+
+TIPanel::TIPanel(TComponent* Owner) : TCustomPanel(Owner), FBitmap(std::make_unique<TBitmap>())
+{
+    FDrawingStyle = ipSingle;
+    FXPosition = 0;
+    FYPosition = 0;
+    SetWidth(100);
+    SetHeight(36);
+}
+
+TIPanel::~TIPanel()
+{
+    FBitmap.reset();
+}
+
+void TIPanel::SetBitmap(const TBitmap* value)
+{
+    FBitmap->Assign(value);
+    Repaint();
+}
+
+void TIPanel::SetXPos(int value)
+{
+    FXPosition = value;
+    Repaint();
+}
+
+void TIPanel::SetYPos(int value)
+{
+    FYPosition = value;
+    Repaint();
+}
+
+void TIPanel::SetImageStyle(TImageDrawStyle value)
+{
+    FDrawingStyle = value;
+    PaintNow();
+}
+
+void TIPanel::SetInnerBorderStyle(TIPBevelStyle value)
+{
+    FBevelInner = value;
+    PaintNow();
+}
+
+void TIPanel::SetOuterBorderStyle(TIPBevelStyle value)
+{
+    FBevelOuter = value;
+    PaintNow();
+}
+
+void TIPanel::Paint()
+{
+    if (!OwnerDrawOnly)
+        PaintIt();
+    if (OnPaint)
+        OnPaint(this);
+}
+
+void TIPanel::PaintIt()
+{
+    TCanvas& canvas = GetCanvas();
+    const int w = GetWidth();
+    const int h = GetHeight();
+    RECT r{0, 0, w, h};
+    canvas.Pen.Width = 1;
+
+    if (FBevelOuter != tipNone || FBevelInner != tipNone) {
+        const auto colours = RingColours(FBevelOuter);
+        canvas.MoveTo(0, h - 1);
+        canvas.Pen.Color = colours.first;
+        canvas.LineTo(0, 0);
+        canvas.LineTo(w - 1, 0);
+        canvas.Pen.Color = colours.second;
+        canvas.LineTo(w - 1, h - 1);
+        canvas.LineTo(0, h - 1);
+        InflateRect(&r, -1, -1);
+    }
+    if (FBevelInner != tipNone) {
+        const auto colours = RingColours(FBevelInner);
+        canvas.MoveTo(1, h - 2);
+        canvas.Pen.Color = colours.first;
+        canvas.LineTo(1, 1);
+        canvas.LineTo(w - 2, 1);
+        canvas.Pen.Color = colours.second;
+        canvas.LineTo(w - 2, h - 2);
+        canvas.LineTo(1, h - 2);
+        r = RECT{2, 2, w - 2, h - 2};
+    }
+
+    // Empty() also covers a picture of zero width or height, which could never be tiled.
+    if (FBitmap->Empty()) {
+        canvas.Brush.Color = clBtnFace;
+        canvas.Brush.Style = bsSolid;
+        canvas.FillRect(r);
+        return;
+    }
+
+    TWorkCopyScope scope{FWorkCopy};
+    FWorkCopy = std::make_unique<TBitmap>();
+    FWorkCopy->Assign(FBitmap.get());
+    const HDC source = FWorkCopy->Canvas().GetHandle();
+    const HDC target = canvas.GetHandle();
+    const int bw = FWorkCopy->Width();
+    const int bh = FWorkCopy->Height();
+
+    switch (FDrawingStyle) {
+    case ipSingle: {
+        canvas.Brush.Color = clBtnFace;
+        canvas.Brush.Style = bsSolid;
+        canvas.FillRect(r);
+        const int x = r.left + FXPosition;
+        const int y = r.top + FYPosition;
+        const int cw = std::min(bw, int(r.right) - x);
+        const int ch = std::min(bh, int(r.bottom) - y);
+        if (cw > 0 && ch > 0)
+            BitBlt(target, x, y, cw, ch, source, 0, 0, SRCCOPY);
+        break;
+    }
+    case ipStretch:
+        canvas.StretchDraw(r, *FWorkCopy);
+        break;
+    case ipTile:
+        for (int y = r.top; y < r.bottom; y += bh)
+            for (int x = r.left; x < r.right; x += bw) {
+                const int tw = x < r.right - bw ? bw : r.right - x;
+                const int th = y < r.bottom - bh ? bh : r.bottom - y;
+                BitBlt(target, x, y, tw, th, source, 0, 0, SRCCOPY);
+            }
+        break;
+    }
+}

@@ -1,0 +1,145 @@
+// Speed buttons: press, hover and click from the parent's mouse routing; frame, glyph and caption.
+#include "platform/Buttons.h"
+
+#include "platform/FormLoader.h"
+
+#include <algorithm>
+
+namespace {
+[[maybe_unused]] const TClassInfo& Registered = TSpeedButton::ClassInfo();
+
+// Room between the glyph and the caption.
+constexpr int GlyphSpacing = 4;
+}
+
+const TClassInfo& TSpeedButton::ClassInfo()
+{
+    static const TClassInfo info("TSpeedButton", [](TComponent* owner) { return new TSpeedButton(owner); },
+                                 [](TClassInfo& i) {
+        AddControlProperties(i);
+        AddTextProperties(i);
+        i.Add<TSpeedButton>("Flat", [](TSpeedButton& b, const TLayoutValue& v) { b.SetFlat(v.AsBoolean()); });
+        i.Add<TSpeedButton>("Glyph", [](TSpeedButton& b, const TLayoutValue& v) {
+            TBitmap glyph;
+            v.LoadPicture(glyph);
+            b.SetGlyph(&glyph);
+        });
+        i.Add<TSpeedButton>("NumGlyphs", [](TSpeedButton& b, const TLayoutValue& v) { b.SetNumGlyphs(v.AsInteger()); });
+    });
+    return info;
+}
+
+TSpeedButton::TSpeedButton(TComponent* Owner) : TGraphicControl(Owner)
+{
+    SetBounds(0, 0, 23, 22);
+}
+
+void TSpeedButton::SetFlat(bool value)
+{
+    FFlat = value;
+    Invalidate();
+}
+
+void TSpeedButton::SetGlyph(const TBitmap* value)
+{
+    FGlyph.Assign(value);
+    Invalidate();
+}
+
+void TSpeedButton::SetNumGlyphs(int value)
+{
+    FNumGlyphs = std::clamp(value, 1, 4);
+    Invalidate();
+}
+
+void TSpeedButton::MouseDown(int x, int y)
+{
+    TGraphicControl::MouseDown(x, y);
+    FHeld = true;
+    FInside = true;
+    Invalidate();
+}
+
+void TSpeedButton::MouseMove(int x, int y)
+{
+    if (!FHeld)
+        return;
+    const RECT client = GetClientRect();
+    const bool inside = PtInRect(&client, POINT{x, y}) != FALSE;
+    if (inside != FInside) {
+        FInside = inside;
+        Invalidate();
+    }
+}
+
+void TSpeedButton::MouseUp(int x, int y)
+{
+    FHeld = false;
+    FInside = false;
+    Invalidate();
+    TGraphicControl::MouseUp(x, y);  // clicks when released inside
+}
+
+void TSpeedButton::MouseCancel()
+{
+    TGraphicControl::MouseCancel();
+    FHeld = false;
+    FInside = false;
+    Invalidate();
+}
+
+void TSpeedButton::MouseEnter()
+{
+    FHovered = true;
+    Invalidate();
+}
+
+void TSpeedButton::MouseLeave()
+{
+    FHovered = false;
+    Invalidate();
+}
+
+void TSpeedButton::Paint()
+{
+    TCanvas& canvas = GetCanvas();
+    RECT r = GetClientRect();
+    const bool down = IsPressed();
+    if (!FFlat) {
+        canvas.Brush.Color = GetColor();
+        canvas.Brush.Style = bsSolid;
+        canvas.FillRect(r);
+        DrawEdge(canvas.GetHandle(), &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    } else if (down) {
+        DrawEdge(canvas.GetHandle(), &r, BDR_SUNKENOUTER, BF_RECT);
+    } else if (FHovered && GetEnabled()) {
+        DrawEdge(canvas.GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
+    }
+
+    // Glyph and caption side by side, centred together; pushed 1 pixel down-right when pressed.
+    const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
+    const int glyphHeight = FGlyph.Empty() ? 0 : FGlyph.Height();
+    CopyFont(canvas.Font, GetFont());
+    const AnsiString caption = GetCaption();
+    const SIZE text = caption.empty() ? SIZE{0, 0} : canvas.TextExtent(caption);
+    const int spacing = glyphWidth > 0 && text.cx > 0 ? GlyphSpacing : 0;
+    const int offset = down ? 1 : 0;
+    int x = (GetWidth() - (glyphWidth + spacing + text.cx)) / 2 + offset;
+    if (glyphWidth > 0) {
+        const int index = GetEnabled() || FNumGlyphs < 2 ? 0 : 1;
+        const RECT src{index * glyphWidth, 0, (index + 1) * glyphWidth, glyphHeight};
+        const TColor transparent = FGlyph.Canvas().GetPixel(0, glyphHeight - 1);
+        canvas.DrawTransparent(x, (GetHeight() - glyphHeight) / 2 + offset, FGlyph, src, transparent);
+        x += glyphWidth + spacing;
+    }
+    if (text.cx > 0) {
+        canvas.Brush.Style = bsClear;
+        const int y = (GetHeight() - text.cy) / 2 + offset;
+        if (!GetEnabled()) {
+            canvas.Font.SetColor(clBtnHighlight);
+            canvas.TextOut(x + 1, y + 1, caption);
+            canvas.Font.SetColor(clBtnShadow);
+        }
+        canvas.TextOut(x, y, caption);
+    }
+}

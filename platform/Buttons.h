@@ -1,0 +1,41 @@
+// Speed buttons: windowless push buttons that take no focus, optionally flat, with a glyph.
+#pragma once
+
+#include "platform/Controls.h"
+
+class TSpeedButton : public TGraphicControl {
+public:
+    explicit TSpeedButton(TComponent* Owner);
+    static const TClassInfo& ClassInfo();
+
+    bool GetFlat() const { return FFlat; }
+    void SetFlat(bool value);
+    // The glyph images side by side, of equal width: normal, then disabled. The bottom-left
+    // pixel's colour is transparent.
+    TBitmap& GetGlyph() { return FGlyph; }
+    void SetGlyph(const TBitmap* value);
+    int GetNumGlyphs() const { return FNumGlyphs; }
+    void SetNumGlyphs(int value);
+
+    // Pressed while the mouse button is held over it; hovered while the pointer is over it.
+    bool IsPressed() const { return FHeld && FInside; }
+    bool IsHovered() const { return FHovered; }
+
+    void MouseDown(int x, int y) override;
+    void MouseMove(int x, int y) override;
+    void MouseUp(int x, int y) override;
+    void MouseCancel() override;
+    void MouseEnter() override;
+    void MouseLeave() override;
+
+protected:
+    void Paint() override;
+
+private:
+    bool FFlat = false;
+    TBitmap FGlyph;
+    int FNumGlyphs = 1;
+    bool FHeld = false;
+    bool FInside = false;
+    bool FHovered = false;
+};

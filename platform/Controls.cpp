@@ -1,0 +1,751 @@
+// Controls, windowed controls and graphic controls: bounds, alignment, fonts, flicker-free
+// painting and the routing of mouse input to windowless children.
+//
+//   TControl        bounds, parent, state, font, caption, click from press and release
+//   TWinControl     window, children, alignment and anchors, back-buffered paint, mouse routing
+//   TGraphicControl painted and fed by its parent
+#include "platform/Controls.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+namespace {
+// Saves a DC's state (clip region, origin, selections) and restores it on leaving the scope.
+class TSavedDC {
+public:
+    explicit TSavedDC(HDC dc) : FDC(dc), FSaved(SaveDC(dc)) {}
+    ~TSavedDC() { RestoreDC(FDC, FSaved); }
+    TSavedDC(const TSavedDC&) = delete;
+    TSavedDC& operator=(const TSavedDC&) = delete;
+
+private:
+    HDC FDC;
+    int FSaved;
+};
+
+// A window's DC from GetDC, released on leaving the scope.
+class TWindowDC {
+public:
+    explicit TWindowDC(HWND hwnd) : FWindow(hwnd), FDC(GetDC(hwnd)) {}
+    ~TWindowDC() { ReleaseDC(FWindow, FDC); }
+    TWindowDC(const TWindowDC&) = delete;
+    TWindowDC& operator=(const TWindowDC&) = delete;
+    HDC Get() const { return FDC; }
+
+private:
+    HWND FWindow;
+    HDC FDC;
+};
+
+// Binds a canvas to a DC for one scope.
+class TCanvasBinding {
+public:
+    TCanvasBinding(TCanvas& canvas, HDC dc) : FCanvas(canvas) { FCanvas.SetHandle(dc); }
+    ~TCanvasBinding() { FCanvas.SetHandle(nullptr); }
+    TCanvasBinding(const TCanvasBinding&) = delete;
+    TCanvasBinding& operator=(const TCanvasBinding&) = delete;
+
+private:
+    TCanvas& FCanvas;
+};
+
+// Sets a flag for one scope.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
+LPCSTR SystemCursor(TCursor cursor)
+{
+    switch (cursor) {
+    case crHandPoint: return IDC_HAND;
+    case crArrow: return IDC_ARROW;
+    default: return nullptr;
+    }
+}
+}
+
+TCanvas& MeasuringCanvas()
+{
+    static TBitmap surface;
+    if (surface.Empty())
+        surface.SetSize(1, 1);
+    return surface.Canvas();
+}
+
+void CopyFont(TFont& target, const TFont& source)
+{
+    if (target.GetName() == source.GetName() && target.GetHeight() == source.GetHeight() &&
+        target.GetColor() == source.GetColor() && target.GetStyle() == source.GetStyle() &&
+        target.GetCharset() == source.GetCharset())
+        return;
+    target.Assign(source);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TControl
+
+TControl::TControl(TComponent* Owner) : TComponent(Owner)
+{
+    FFont.OnChange = [this](TObject*) {
+        if (!FTakingParentFont)
+            FParentFont = false;
+        FontChanged();
+    };
+}
+
+TControl::~TControl()
+{
+    if (FParent)
+        FParent->RemoveControl(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight)
+        return;
+    const RECT old = GetBoundsRect();
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    BoundsChanged(old);
+    if (FParent)
+        FParent->ChildChanged(this);
+}
+
+void TControl::StoreBounds(const RECT& bounds)
+{
+    FLeft = bounds.left;
+    FTop = bounds.top;
+    FWidth = bounds.right - bounds.left;
+    FHeight = bounds.bottom - bounds.top;
+}
+
+void TControl::SetParent(TWinControl* parent)
+{
+    if (parent == FParent)
+        return;
+    if (FParent) {
+        Invalidate();
+        FParent->RemoveControl(this);
+        FParent = nullptr;
+    }
+    if (parent) {
+        FParent = parent;
+        parent->InsertControl(this);
+        if (FParentFont)
+            TakeParentFont();
+        Invalidate();
+        parent->ChildChanged(this);
+    }
+}
+
+void TControl::SetVisible(bool value)
+{
+    if (value == FVisible)
+        return;
+    FVisible = value;
+    VisibleChanged();
+    if (FParent)
+        FParent->ChildChanged(this);
+}
+
+void TControl::SetEnabled(bool value)
+{
+    if (value == FEnabled)
+        return;
+    FEnabled = value;
+    EnabledChanged();
+}
+
+void TControl::SetAlign(TAlign value)
+{
+    if (value == FAlign)
+        return;
+    FAlign = value;
+    if (FParent)
+        FParent->ChildChanged(this);
+}
+
+void TControl::SetAutoSize(bool value)
+{
+    FAutoSize = value;
+    RequestAdjustSize();
+}
+
+void TControl::SetColor(TColor value)
+{
+    if (value == FColor)
+        return;
+    FColor = value;
+    Invalidate();
+}
+
+void TControl::SetCaption(const AnsiString& value)
+{
+    if (value == FCaption)
+        return;
+    FCaption = value;
+    TextChanged();
+}
+
+void TControl::SetParentFont(bool value)
+{
+    FParentFont = value;
+    if (value)
+        TakeParentFont();
+}
+
+void TControl::TakeParentFont()
+{
+    if (!FParent)
+        return;
+    TFlagScope taking(FTakingParentFont);
+    CopyFont(FFont, FParent->GetFont());
+}
+
+void TControl::TextChanged()
+{
+    RequestAdjustSize();
+    Invalidate();
+}
+
+void TControl::FontChanged()
+{
+    RequestAdjustSize();
+    Invalidate();
+}
+
+void TControl::RequestAdjustSize()
+{
+    if (!FAutoSize || GetLoading() || FAdjusting)
+        return;
+    TFlagScope adjusting(FAdjusting);
+    AdjustSize();
+}
+
+void TControl::Repaint()
+{
+    Invalidate();
+    for (TControl* c = this; c; c = c->FParent)
+        if (auto* w = dynamic_cast<TWinControl*>(c)) {
+            if (w->HandleAllocated())
+                UpdateWindow(w->GetHandle());
+            return;
+        }
+}
+
+void TControl::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::Loaded()
+{
+    TComponent::Loaded();
+    RequestAdjustSize();
+}
+
+void TControl::MouseDown(int, int)
+{
+    FPressed = true;
+}
+
+void TControl::MouseMove(int, int) {}
+
+void TControl::MouseUp(int x, int y)
+{
+    const bool pressed = FPressed;
+    FPressed = false;
+    const RECT client = GetClientRect();
+    if (pressed && FEnabled && PtInRect(&client, POINT{x, y}))
+        Click();
+}
+
+void TControl::MouseCancel()
+{
+    FPressed = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TWinControl
+
+TWinControl::TWinControl(TComponent* Owner) : TControl(Owner) {}
+
+TWinControl::~TWinControl()
+{
+    while (!FControls.empty())
+        delete FControls.back();  // a child's destructor leaves FControls and its owner
+    DestroyHandle();
+}
+
+void TWinControl::CreateParams(TWindowParams& params)
+{
+    params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (GetVisible() ? WS_VISIBLE : 0) |
+                   (GetEnabled() ? 0 : WS_DISABLED);
+    params.Parent = GetParent() ? GetParent()->GetHandle() : nullptr;
+    params.X = GetLeft();
+    params.Y = GetTop();
+    params.Width = GetWidth();
+    params.Height = GetHeight();
+}
+
+void TWinControl::HandleNeeded()
+{
+    if (FHandle)
+        return;
+    if (GetParent())
+        GetParent()->HandleNeeded();  // creates this window among the parent's children
+    if (!FHandle)
+        CreateHandle();
+}
+
+void TWinControl::CreateHandle()
+{
+    if (FHandle)
+        return;
+    TWindowParams params;
+    CreateParams(params);
+    if ((params.Style & WS_CHILD) && !params.Parent)
+        throw Exception("Control '" + Name + "' has no parent window");
+    FHandle = TWindowHandle(*this, params);
+    CreateChildHandles();
+}
+
+void TWinControl::CreateChildHandles()
+{
+    for (TControl* c : FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->CreateHandle();
+}
+
+void TWinControl::DestroyHandle()
+{
+    for (TControl* c : FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->DestroyHandle();
+    FHandle.Reset();
+    FMouseControl = nullptr;
+    FHoverControl = nullptr;
+    FTrackingLeave = false;
+}
+
+void TWinControl::RecreateStyle()
+{
+    if (!FHandle)
+        return;
+    TWindowParams params;
+    CreateParams(params);
+    const DWORD keep = WS_VISIBLE | WS_DISABLED | WS_MINIMIZE | WS_MAXIMIZE;
+    const auto style = DWORD(GetWindowLongPtrA(GetHandle(), GWL_STYLE));
+    SetWindowLongPtrA(GetHandle(), GWL_STYLE, LONG_PTR((params.Style & ~keep) | (style & keep)));
+    SetWindowLongPtrA(GetHandle(), GWL_EXSTYLE, LONG_PTR(params.ExStyle));
+    SetWindowPos(GetHandle(), nullptr, GetLeft(), GetTop(), GetWidth(), GetHeight(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void TWinControl::SetParent(TWinControl* parent)
+{
+    if (parent == GetParent())
+        return;
+    DestroyHandle();
+    TControl::SetParent(parent);
+    if (parent && parent->HandleAllocated())
+        CreateHandle();
+}
+
+void TWinControl::InsertControl(TControl* child)
+{
+    FControls.push_back(child);
+}
+
+void TWinControl::RemoveControl(TControl* child)
+{
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), child), FControls.end());
+    if (FMouseControl == child)
+        FMouseControl = nullptr;
+    if (FHoverControl == child)
+        FHoverControl = nullptr;
+}
+
+void TWinControl::Invalidate()
+{
+    if (FHandle)
+        InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+void TWinControl::EnableAlign()
+{
+    if (FAlignDisabled > 0 && --FAlignDisabled == 0)
+        Realign();
+}
+
+void TWinControl::Realign()
+{
+    if (FAlignDisabled > 0 || GetLoading() || FAligning)
+        return;
+    TFlagScope aligning(FAligning);
+    RECT r = GetClientRect();
+    const int inset = GetAlignInset();
+    InflateRect(&r, -inset, -inset);
+    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient})
+        for (TControl* c : FControls) {
+            if (c->FAlign != align || !c->FVisible)
+                continue;
+            const int w = c->FWidth;
+            const int h = c->FHeight;
+            switch (align) {
+            case alTop:
+                c->SetBounds(r.left, r.top, r.right - r.left, h);
+                r.top += h;
+                break;
+            case alBottom:
+                c->SetBounds(r.left, r.bottom - h, r.right - r.left, h);
+                r.bottom -= h;
+                break;
+            case alLeft:
+                c->SetBounds(r.left, r.top, w, r.bottom - r.top);
+                r.left += w;
+                break;
+            case alRight:
+                c->SetBounds(r.right - w, r.top, w, r.bottom - r.top);
+                r.right -= w;
+                break;
+            default:
+                c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+                break;
+            }
+        }
+}
+
+void TWinControl::ClientResized(int dx, int dy)
+{
+    for (TControl* c : std::vector<TControl*>(FControls)) {
+        if (c->FAlign != alNone)
+            continue;
+        int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
+        const TAnchors a = c->FAnchors;
+        if (a & akRight) {
+            if (a & akLeft)
+                w += dx;
+            else
+                l += dx;
+        } else if (!(a & akLeft)) {
+            l += dx / 2;
+        }
+        if (a & akBottom) {
+            if (a & akTop)
+                h += dy;
+            else
+                t += dy;
+        } else if (!(a & akTop)) {
+            t += dy / 2;
+        }
+        c->SetBounds(l, t, w, h);
+    }
+    Realign();
+}
+
+void TWinControl::ChildChanged(TControl* child)
+{
+    if (FAligning)
+        return;
+    if (child->FAlign != alNone)
+        Realign();
+    RequestAdjustSize();
+}
+
+void TWinControl::AdjustSize()
+{
+    int right = 0, bottom = 0;
+    bool any = false;
+    for (TControl* c : FControls)
+        if (c->FVisible && c->FAlign == alNone) {
+            right = std::max(right, c->FLeft + c->FWidth);
+            bottom = std::max(bottom, c->FTop + c->FHeight);
+            any = true;
+        }
+    if (!any)
+        return;
+    const int inset = GetAlignInset();
+    const RECT client = GetClientRect();
+    SetBounds(GetLeft(), GetTop(), GetWidth() - client.right + right + inset,
+              GetHeight() - client.bottom + bottom + inset);
+}
+
+void TWinControl::Loaded()
+{
+    TControl::Loaded();
+    Realign();
+}
+
+void TWinControl::BoundsChanged(const RECT& oldBounds)
+{
+    if (FHandle)
+        SetWindowPos(GetHandle(), nullptr, GetLeft(), GetTop(), GetWidth(), GetHeight(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    const int dx = GetWidth() - (oldBounds.right - oldBounds.left);
+    const int dy = GetHeight() - (oldBounds.bottom - oldBounds.top);
+    if (dx || dy)
+        ClientResized(dx, dy);
+}
+
+void TWinControl::VisibleChanged()
+{
+    if (FHandle)
+        ShowWindow(GetHandle(), GetVisible() ? SW_SHOWNA : SW_HIDE);
+}
+
+void TWinControl::EnabledChanged()
+{
+    if (FHandle)
+        EnableWindow(GetHandle(), GetEnabled());
+    Invalidate();
+}
+
+void TWinControl::FontChanged()
+{
+    TControl::FontChanged();
+    for (TControl* c : FControls)
+        if (c->FParentFont)
+            c->TakeParentFont();
+}
+
+void TWinControl::Paint()
+{
+    FCanvas.Brush.Color = GetColor();
+    FCanvas.Brush.Style = bsSolid;
+    FCanvas.FillRect(GetClientRect());
+}
+
+void TWinControl::PaintWindow(HDC dc)
+{
+    TCanvasBinding bound(FCanvas, dc);
+    Paint();
+}
+
+void TWinControl::PaintNow()
+{
+    if (FHandle && IsWindowVisible(GetHandle())) {
+        TWindowDC dc(GetHandle());
+        PaintWindow(dc.Get());
+    } else {
+        Invalidate();
+    }
+}
+
+void TWinControl::PaintContent(HDC dc)
+{
+    PaintWindow(dc);
+    PaintControls(dc);
+}
+
+void TWinControl::PaintControls(HDC dc)
+{
+    for (TControl* c : FControls) {
+        auto* g = dynamic_cast<TGraphicControl*>(c);
+        if (!g || !g->GetVisible())
+            continue;
+        const RECT b = g->GetBoundsRect();
+        if (!RectVisible(dc, &b))
+            continue;
+        TSavedDC saved(dc);
+        IntersectClipRect(dc, b.left, b.top, b.right, b.bottom);
+        OffsetViewportOrgEx(dc, b.left, b.top, nullptr);
+        g->PaintOn(dc);
+    }
+}
+
+void TWinControl::PaintBuffered(HDC dc, const RECT& area)
+{
+    const RECT client = GetClientRect();
+    if (client.right <= 0 || client.bottom <= 0 || IsRectEmpty(&area))
+        return;
+    if (FBackBuffer.Width() != client.right || FBackBuffer.Height() != client.bottom)
+        FBackBuffer.SetSize(client.right, client.bottom);
+    const HDC buffer = FBackBuffer.Canvas().GetHandle();
+    {
+        TSavedDC saved(buffer);
+        IntersectClipRect(buffer, area.left, area.top, area.right, area.bottom);
+        PaintContent(buffer);
+    }
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer,
+           area.left, area.top, SRCCOPY);
+}
+
+TControl* TWinControl::ControlAtPos(POINT p) const
+{
+    for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
+        TControl* c = *it;
+        if (!dynamic_cast<TGraphicControl*>(c) || !c->FVisible || !c->FEnabled)
+            continue;
+        const RECT b = c->GetBoundsRect();
+        if (PtInRect(&b, p))
+            return c;
+    }
+    return nullptr;
+}
+
+void TWinControl::SetHover(TControl* control)
+{
+    if (control == FHoverControl)
+        return;
+    TControl* old = FHoverControl;
+    FHoverControl = control;
+    if (old)
+        old->MouseLeave();
+    if (control)
+        control->MouseEnter();
+}
+
+bool TWinControl::SetCursorFor(POINT p)
+{
+    TControl* c = ControlAtPos(p);
+    TCursor cursor = c ? c->FCursor : crDefault;
+    if (cursor == crDefault)
+        cursor = GetCursor();
+    const LPCSTR shape = SystemCursor(cursor);
+    if (!shape)
+        return false;
+    ::SetCursor(LoadCursorA(nullptr, shape));  // a shared system cursor: nothing to free
+    return true;
+}
+
+LRESULT TWinControl::MouseMessage(UINT msg, LPARAM lParam)
+{
+    const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    auto local = [&](TControl* c) {
+        return c == this ? p : POINT{p.x - c->FLeft, p.y - c->FTop};
+    };
+    switch (msg) {
+    case WM_LBUTTONDOWN: {
+        TControl* c = ControlAtPos(p);
+        if (!c)
+            c = this;
+        FMouseControl = c;
+        SetCapture(GetHandle());
+        const POINT l = local(c);
+        c->MouseDown(l.x, l.y);
+        return 0;
+    }
+    case WM_MOUSEMOVE: {
+        if (!FTrackingLeave) {
+            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, GetHandle(), 0};
+            FTrackingLeave = TrackMouseEvent(&track);
+        }
+        if (!FMouseControl)
+            SetHover(ControlAtPos(p));
+        TControl* c = FMouseControl ? FMouseControl : FHoverControl ? FHoverControl : this;
+        const POINT l = local(c);
+        c->MouseMove(l.x, l.y);
+        return 0;
+    }
+    case WM_LBUTTONUP: {
+        TControl* c = FMouseControl;
+        if (!c)
+            return 0;
+        // Released before the handler runs, so that a dialog it opens gets the mouse.
+        FMouseControl = nullptr;
+        ReleaseCapture();
+        const POINT l = local(c);
+        const RECT client = GetClientRect();
+        SetHover(PtInRect(&client, p) ? ControlAtPos(p) : nullptr);
+        c->MouseUp(l.x, l.y);
+        return 0;
+    }
+    case WM_CAPTURECHANGED:
+        if (TControl* c = FMouseControl) {
+            FMouseControl = nullptr;
+            c->MouseCancel();
+        }
+        return 0;
+    case WM_MOUSELEAVE:
+        FTrackingLeave = false;
+        if (!FMouseControl)
+            SetHover(nullptr);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        const HDC dc = BeginPaint(hwnd, &ps);
+        struct EndPaintGuard {
+            HWND Window;
+            PAINTSTRUCT* Paint;
+            ~EndPaintGuard() { EndPaint(Window, Paint); }
+        } guard{hwnd, &ps};
+        PaintBuffered(dc, ps.rcPaint);
+        return 0;
+    }
+    case WM_PRINTCLIENT:
+        PaintContent(reinterpret_cast<HDC>(wParam));
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE:
+    case WM_CAPTURECHANGED:
+        return MouseMessage(msg, lParam);
+    case WM_SETCURSOR:
+        if (reinterpret_cast<HWND>(wParam) == hwnd && LOWORD(lParam) == HTCLIENT) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(hwnd, &p);
+            if (SetCursorFor(p))
+                return TRUE;
+        }
+        break;
+    case WM_NCDESTROY:
+        FHandle.Release();  // destroyed by Windows with its parent
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TGraphicControl
+
+TGraphicControl::TGraphicControl(TComponent* Owner) : TControl(Owner) {}
+
+void TGraphicControl::Invalidate()
+{
+    if (GetParent() && GetParent()->HandleAllocated()) {
+        const RECT b = GetBoundsRect();
+        InvalidateRect(GetParent()->GetHandle(), &b, FALSE);
+    }
+}
+
+void TGraphicControl::BoundsChanged(const RECT& oldBounds)
+{
+    if (GetParent() && GetParent()->HandleAllocated()) {
+        InvalidateRect(GetParent()->GetHandle(), &oldBounds, FALSE);
+        Invalidate();
+    }
+}
+
+void TGraphicControl::PaintOn(HDC dc)
+{
+    TCanvasBinding bound(FCanvas, dc);
+    Paint();
+}

@@ -1,0 +1,235 @@
+// Controls: bounds, parent, visibility, alignment, anchors, font and caption (TControl);
+// controls with a window of their own that hold children and paint through a back buffer
+// (TWinControl); controls without a window that their parent paints and feeds with mouse
+// input (TGraphicControl).
+#pragma once
+
+#include "platform/Classes.h"
+#include "platform/Graphics.h"
+#include "platform/WindowHandle.h"
+
+#include <vector>
+
+class TClassInfo;
+class TWinControl;
+
+enum TAlign : unsigned char { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = unsigned;  // a set of TAnchorKind bits
+
+using TCursor = int;
+constexpr TCursor crDefault = 0;
+constexpr TCursor crArrow = -2;
+constexpr TCursor crHandPoint = -21;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* Owner);
+    // Leaves the parent, which then forgets any mouse state it kept for this control.
+    ~TControl() override;
+
+    int GetLeft() const { return FLeft; }
+    int GetTop() const { return FTop; }
+    int GetWidth() const { return FWidth; }
+    int GetHeight() const { return FHeight; }
+    void SetLeft(int value) { SetBounds(value, FTop, FWidth, FHeight); }
+    void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
+    void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
+    void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
+    // Position within the parent's client area (a form: on the screen) and outer size.
+    virtual void SetBounds(int left, int top, int width, int height);
+    RECT GetBoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+    // The area inside the control, from (0, 0).
+    virtual RECT GetClientRect() const { return {0, 0, FWidth, FHeight}; }
+
+    TWinControl* GetParent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+
+    bool GetVisible() const { return FVisible; }
+    virtual void SetVisible(bool value);
+    bool GetEnabled() const { return FEnabled; }
+    virtual void SetEnabled(bool value);
+    TAlign GetAlign() const { return FAlign; }
+    void SetAlign(TAlign value);
+    TAnchors GetAnchors() const { return FAnchors; }
+    void SetAnchors(TAnchors value) { FAnchors = value; }
+    bool GetAutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+    TCursor GetCursor() const { return FCursor; }
+    void SetCursor(TCursor value) { FCursor = value; }
+    TColor GetColor() const { return FColor; }
+    void SetColor(TColor value);
+    AnsiString GetCaption() const { return FCaption; }
+    void SetCaption(const AnsiString& value);
+
+    // The control's font. Changing it makes the control stop following its parent's font.
+    TFont& GetFont() { return FFont; }
+    const TFont& GetFont() const { return FFont; }
+    bool GetParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
+
+    TNotifyEvent OnClick;
+
+    // Asks for the control to be painted again with the next paint.
+    virtual void Invalidate() = 0;
+    // Invalidates the control and paints it at once.
+    void Repaint();
+    // Fires OnClick.
+    virtual void Click();
+    void Loaded() override;
+
+    // Mouse input in the control's own coordinates. A windowed control gets it from its window,
+    // a graphic control from its parent's window, which captures the mouse from a press to its
+    // release. MouseCancel ends a press without a release (the capture was taken away).
+    virtual void MouseDown(int x, int y);
+    virtual void MouseMove(int x, int y);
+    virtual void MouseUp(int x, int y);
+    virtual void MouseCancel();
+    virtual void MouseEnter() {}
+    virtual void MouseLeave() {}
+
+protected:
+    // The control's window (its own or its parent's) has changed under it.
+    virtual void BoundsChanged(const RECT& oldBounds) = 0;
+    virtual void VisibleChanged() = 0;
+    virtual void EnabledChanged() { Invalidate(); }
+    virtual void TextChanged();
+    virtual void FontChanged();
+    // Fits the control to its content; called while AutoSize is on and the content changes.
+    virtual void AdjustSize() {}
+    void RequestAdjustSize();
+    // Takes bounds that the window already has (moved by the user), without moving it again.
+    void StoreBounds(const RECT& bounds);
+    // Copies the parent's font while ParentFont is on.
+    void TakeParentFont();
+
+    friend class TWinControl;
+
+private:
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    TWinControl* FParent = nullptr;  // not owned: the owner mechanism frees controls
+    bool FVisible = true;
+    bool FEnabled = true;
+    TAlign FAlign = alNone;
+    TAnchors FAnchors = akLeft | akTop;
+    bool FAutoSize = false;
+    bool FAdjusting = false;
+    TCursor FCursor = crDefault;
+    TColor FColor = clBtnFace;
+    AnsiString FCaption;
+    TFont FFont;
+    bool FParentFont = true;
+    bool FTakingParentFont = false;
+    bool FPressed = false;  // pressed inside and not yet released
+};
+
+// A control with a window of its own. Its window paints flicker-free: WM_ERASEBKGND draws
+// nothing and WM_PAINT paints the control and then its graphic children into a back buffer
+// of the client size, which goes to the window in one block copy.
+class TWinControl : public TControl, protected TMessageTarget {
+public:
+    explicit TWinControl(TComponent* Owner);
+    // Destroys the child controls first, then the window.
+    ~TWinControl() override;
+
+    HWND GetHandle() const { return FHandle.Get(); }
+    bool HandleAllocated() const { return bool(FHandle); }
+    // Creates the window now if it has none (its parent's window first).
+    void HandleNeeded();
+
+    const std::vector<TControl*>& GetControls() const { return FControls; }
+    void SetParent(TWinControl* parent) override;
+    void Invalidate() override;
+
+    // Stops and resumes the alignment of children, e.g. while a form loads.
+    void DisableAlign() { ++FAlignDisabled; }
+    void EnableAlign();
+    // Places the aligned children and moves the anchored ones.
+    void Realign();
+
+    TCanvas& GetCanvas() { return FCanvas; }
+    // Paints the control itself on dc: binds the canvas to dc and calls Paint.
+    void PaintWindow(HDC dc);
+    // Paints the control and its graphic children on dc, as WM_PAINT and WM_PRINTCLIENT do.
+    void PaintContent(HDC dc);
+
+    void Loaded() override;
+
+protected:
+    virtual void CreateParams(TWindowParams& params);
+    void RecreateStyle();
+    // Draws the control on its canvas; by default a fill with Color.
+    virtual void Paint();
+    // Paints on the window at once, outside a paint request, when the window is shown;
+    // otherwise the next paint does it.
+    void PaintNow();
+    // How far inside the client area the children are aligned.
+    virtual int GetAlignInset() const { return 0; }
+
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void BoundsChanged(const RECT& oldBounds) override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    void FontChanged() override;
+    // Auto-size of a container: fits its children plus the alignment inset.
+    void AdjustSize() override;
+    // A child's bounds or alignment changed.
+    void ChildChanged(TControl* child);
+    // The graphic child (topmost first) at a client point, or nullptr.
+    TControl* ControlAtPos(POINT p) const;
+
+    friend class TControl;
+
+    // Destroys the window and those of the windowed children.
+    void DestroyHandle();
+
+private:
+    void CreateHandle();
+    void CreateChildHandles();
+    void InsertControl(TControl* child);
+    void RemoveControl(TControl* child);
+    void ClientResized(int dx, int dy);
+    void PaintBuffered(HDC dc, const RECT& area);
+    void PaintControls(HDC dc);
+    LRESULT MouseMessage(UINT msg, LPARAM lParam);
+    bool SetCursorFor(POINT p);
+    void SetHover(TControl* control);
+
+    TWindowHandle FHandle;
+    std::vector<TControl*> FControls;  // z-order, bottom first; not owned
+    TCanvas FCanvas;
+    TBitmap FBackBuffer;
+    int FAlignDisabled = 0;
+    bool FAligning = false;
+    TControl* FMouseControl = nullptr;  // the control a press went to, until its release
+    TControl* FHoverControl = nullptr;  // the graphic child under the pointer
+    bool FTrackingLeave = false;
+};
+
+// A control without a window: bounds inside its parent and a paint method. The parent paints
+// it after itself, clipped to its bounds and with the origin at its top-left corner.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* Owner);
+    void Invalidate() override;
+    TCanvas& GetCanvas() { return FCanvas; }
+    // Paints the control on dc, whose origin is the control's top-left corner.
+    void PaintOn(HDC dc);
+
+protected:
+    virtual void Paint() {}
+    void BoundsChanged(const RECT& oldBounds) override;
+    void VisibleChanged() override { Invalidate(); }
+
+private:
+    TCanvas FCanvas;
+};
+
+// A canvas on a memory device context for measuring text; lives as long as the program.
+TCanvas& MeasuringCanvas();
+// Makes target's font the same as source's, leaving it untouched when it already is.
+void CopyFont(TFont& target, const TFont& source);

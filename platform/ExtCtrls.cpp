@@ -1,0 +1,230 @@
+// Timers, bevels, images and the panel base.
+#include "platform/ExtCtrls.h"
+
+#include "platform/FormLoader.h"
+
+namespace {
+[[maybe_unused]] const TClassInfo& RegisteredTimer = TTimer::ClassInfo();
+[[maybe_unused]] const TClassInfo& RegisteredBevel = TBevel::ClassInfo();
+[[maybe_unused]] const TClassInfo& RegisteredImage = TImage::ClassInfo();
+
+constexpr UINT_PTR TimerId = 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TTimer
+
+const TClassInfo& TTimer::ClassInfo()
+{
+    static const TClassInfo info("TTimer", [](TComponent* owner) { return new TTimer(owner); },
+                                 [](TClassInfo& i) {
+        i.Add<TTimer>("Enabled", [](TTimer& t, const TLayoutValue& v) { t.SetEnabled(v.AsBoolean()); });
+        i.Add<TTimer>("Interval", [](TTimer& t, const TLayoutValue& v) { t.SetInterval(unsigned(v.AsInteger())); });
+        i.Add<TTimer>("OnTimer", [](TTimer& t, const TLayoutValue& v) { t.OnTimer = v.AsEvent(); });
+    });
+    return info;
+}
+
+TTimer::TTimer(TComponent* Owner) : TComponent(Owner)
+{
+    TWindowParams params;
+    params.Parent = HWND_MESSAGE;
+    FWindow = TWindowHandle(*this, params);
+    UpdateTimer();
+}
+
+TTimer::~TTimer()
+{
+    if (FRunning)
+        KillTimer(FWindow.Get(), TimerId);
+}
+
+void TTimer::SetEnabled(bool value)
+{
+    FEnabled = value;
+    UpdateTimer();
+}
+
+void TTimer::SetInterval(unsigned value)
+{
+    FInterval = value;
+    UpdateTimer();
+}
+
+void TTimer::UpdateTimer()
+{
+    if (FRunning) {
+        KillTimer(FWindow.Get(), TimerId);
+        FRunning = false;
+    }
+    if (FEnabled && FInterval > 0) {
+        if (!SetTimer(FWindow.Get(), TimerId, FInterval, nullptr))
+            throw Exception("Cannot start a timer");
+        FRunning = true;
+    }
+}
+
+LRESULT TTimer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_TIMER && wParam == TimerId) {
+        if (FEnabled && OnTimer)
+            OnTimer(this);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TBevel
+
+const TClassInfo& TBevel::ClassInfo()
+{
+    static const TClassInfo info("TBevel", [](TComponent* owner) { return new TBevel(owner); },
+                                 [](TClassInfo& i) {
+        AddControlProperties(i);
+        i.Add<TBevel>("Shape", [](TBevel& b, const TLayoutValue& v) {
+            b.SetShape(TBevelShape(v.AsEnum({{"bsBox", bsBox}, {"bsFrame", bsFrame}, {"bsTopLine", bsTopLine},
+                                             {"bsBottomLine", bsBottomLine}, {"bsLeftLine", bsLeftLine},
+                                             {"bsRightLine", bsRightLine}, {"bsSpacer", bsSpacer}})));
+        });
+        i.Add<TBevel>("Style", [](TBevel& b, const TLayoutValue& v) {
+            b.SetStyle(TBevelStyle(v.AsEnum({{"bsLowered", bsLowered}, {"bsRaised", bsRaised}})));
+        });
+    });
+    return info;
+}
+
+TBevel::TBevel(TComponent* Owner) : TGraphicControl(Owner)
+{
+    SetBounds(0, 0, 50, 50);
+}
+
+void TBevel::SetShape(TBevelShape value)
+{
+    FShape = value;
+    Invalidate();
+}
+
+void TBevel::SetStyle(TBevelStyle value)
+{
+    FStyle = value;
+    Invalidate();
+}
+
+void TBevel::Paint()
+{
+    TCanvas& canvas = GetCanvas();
+    const TColor first = FStyle == bsLowered ? clBtnShadow : clBtnHighlight;
+    const TColor second = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;
+    const int w = GetWidth();
+    const int h = GetHeight();
+    auto line = [&canvas](TColor colour, int x1, int y1, int x2, int y2) {
+        canvas.Pen.Color = colour;
+        canvas.Pen.Width = 1;
+        canvas.MoveTo(x1, y1);
+        canvas.LineTo(x2, y2);
+    };
+    switch (FShape) {
+    case bsBox:
+        line(first, 0, h - 1, 0, 0);
+        line(first, 0, 0, w - 1, 0);
+        line(second, w - 1, 0, w - 1, h - 1);
+        line(second, w - 1, h - 1, -1, h - 1);
+        break;
+    case bsFrame:
+        for (int ring = 0; ring < 2; ++ring) {
+            const TColor colour = ring == 0 ? first : second;
+            const int l = ring, t = ring, r = w - 2 + ring, b = h - 2 + ring;
+            line(colour, l, b, l, t);
+            line(colour, l, t, r, t);
+            line(colour, r, t, r, b);
+            line(colour, r, b, l - 1, b);
+        }
+        break;
+    case bsTopLine:
+        line(first, 0, 0, w, 0);
+        line(second, 0, 1, w, 1);
+        break;
+    case bsBottomLine:
+        line(first, 0, h - 2, w, h - 2);
+        line(second, 0, h - 1, w, h - 1);
+        break;
+    case bsLeftLine:
+        line(first, 0, 0, 0, h);
+        line(second, 1, 0, 1, h);
+        break;
+    case bsRightLine:
+        line(first, w - 2, 0, w - 2, h);
+        line(second, w - 1, 0, w - 1, h);
+        break;
+    case bsSpacer:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// TImage
+
+const TClassInfo& TImage::ClassInfo()
+{
+    static const TClassInfo info("TImage", [](TComponent* owner) { return new TImage(owner); },
+                                 [](TClassInfo& i) {
+        AddControlProperties(i);
+        i.Add<TImage>("Picture", [](TImage& image, const TLayoutValue& v) {
+            TBitmap picture;
+            v.LoadPicture(picture);
+            image.SetPicture(&picture);
+        });
+    });
+    return info;
+}
+
+TImage::TImage(TComponent* Owner) : TGraphicControl(Owner)
+{
+    SetBounds(0, 0, 105, 105);
+}
+
+void TImage::SetPicture(const TBitmap* value)
+{
+    FPicture.Assign(value);
+    Invalidate();
+}
+
+TCanvas& TImage::GetPictureCanvas()
+{
+    if (FPicture.Empty())
+        FPicture.SetSize(GetWidth(), GetHeight());
+    return FPicture.Canvas();
+}
+
+void TImage::Paint()
+{
+    if (!FPicture.Empty())
+        GetCanvas().Draw(0, 0, FPicture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCustomPanel
+
+TCustomPanel::TCustomPanel(TComponent* Owner) : TWinControl(Owner)
+{
+    SetBounds(0, 0, 185, 41);
+    SetColor(clBtnFace);
+}
+
+void TCustomPanel::Paint()
+{
+    TCanvas& canvas = GetCanvas();
+    RECT r = GetClientRect();
+    canvas.Brush.Color = GetColor();
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(r);
+    if (FPanelBevelOuter != bvNone)
+        DrawEdge(canvas.GetHandle(), &r, FPanelBevelOuter == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+}
+
+int TCustomPanel::GetAlignInset() const
+{
+    return FPanelBorderWidth + (FPanelBevelOuter != bvNone ? FPanelBevelWidth : 0) +
+           (FPanelBevelInner != bvNone ? FPanelBevelWidth : 0);
+}

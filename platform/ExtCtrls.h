@@ -1,0 +1,89 @@
+// Timers, bevels, images and the panel base.
+#pragma once
+
+#include "platform/Controls.h"
+
+// Calls OnTimer every Interval milliseconds while enabled, from a message window of its own.
+class TTimer : public TComponent, private TMessageTarget {
+public:
+    explicit TTimer(TComponent* Owner);
+    ~TTimer() override;
+    static const TClassInfo& ClassInfo();
+
+    bool GetEnabled() const { return FEnabled; }
+    void SetEnabled(bool value);
+    unsigned GetInterval() const { return FInterval; }
+    void SetInterval(unsigned value);
+
+    TNotifyEvent OnTimer;
+
+private:
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void UpdateTimer();
+
+    bool FEnabled = true;
+    unsigned FInterval = 1000;
+    TWindowHandle FWindow;
+    bool FRunning = false;  // SetTimer is in force on FWindow
+};
+
+enum TBevelShape : unsigned char { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
+enum TBevelStyle : unsigned char { bsLowered, bsRaised };
+
+// An etched line or frame.
+class TBevel : public TGraphicControl {
+public:
+    explicit TBevel(TComponent* Owner);
+    static const TClassInfo& ClassInfo();
+
+    TBevelShape GetShape() const { return FShape; }
+    void SetShape(TBevelShape value);
+    TBevelStyle GetStyle() const { return FStyle; }
+    void SetStyle(TBevelStyle value);
+
+protected:
+    void Paint() override;
+
+private:
+    TBevelShape FShape = bsBox;
+    TBevelStyle FStyle = bsLowered;
+};
+
+// Shows its picture unscaled from its top-left corner. Drawing on the canvas of an empty
+// picture first makes it a bitmap of the control's size. The picture is not watched: after
+// drawing on it, Invalidate (or Repaint) the image.
+class TImage : public TGraphicControl {
+public:
+    explicit TImage(TComponent* Owner);
+    static const TClassInfo& ClassInfo();
+
+    TBitmap& GetPicture() { return FPicture; }
+    void SetPicture(const TBitmap* value);
+    // The picture's canvas; an empty picture is made the control's size first.
+    TCanvas& GetPictureCanvas();
+
+protected:
+    void Paint() override;
+
+private:
+    TBitmap FPicture;
+};
+
+enum TPanelBevel : unsigned char { bvNone, bvLowered, bvRaised };
+
+// A windowed container with a face of its own: 185 x 41, clBtnFace, a raised outer bevel of
+// width 1 by which its children are aligned inside.
+class TCustomPanel : public TWinControl {
+public:
+    explicit TCustomPanel(TComponent* Owner);
+
+protected:
+    void Paint() override;
+    int GetAlignInset() const override;
+
+private:
+    TPanelBevel FPanelBevelOuter = bvRaised;
+    TPanelBevel FPanelBevelInner = bvNone;
+    int FPanelBevelWidth = 1;
+    int FPanelBorderWidth = 0;
+};

@@ -1,0 +1,422 @@
+// Forms (frame styles, placement, showing, modal runs, layouts) and the application object
+// (application window and title, message loop, exception reports).
+#include "platform/Forms.h"
+
+#include "platform/FormLoader.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+TApplication TheApplication;
+
+TIconHandle LoadIconResource(const AnsiString& name)
+{
+    return TIconHandle(static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+}
+}
+
+TApplication* Application = &TheApplication;
+
+// ---------------------------------------------------------------------------------------------
+// TForm
+
+const TClassInfo& TForm::ClassInfo()
+{
+    static const TClassInfo info("TForm", [](TComponent* owner) { return new TForm(owner); },
+                                 [](TClassInfo& i) {
+        AddControlProperties(i);
+        AddTextProperties(i);
+        i.Add<TForm>("ClientWidth", [](TForm& f, const TLayoutValue& v) { f.SetClientWidth(v.AsInteger()); });
+        i.Add<TForm>("ClientHeight", [](TForm& f, const TLayoutValue& v) { f.SetClientHeight(v.AsInteger()); });
+        i.Add<TForm>("BorderStyle", [](TForm& f, const TLayoutValue& v) {
+            f.SetBorderStyle(TFormBorderStyle(v.AsEnum({{"bsNone", bsNone}, {"bsSingle", bsSingle},
+                                                        {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog}})));
+        });
+        i.Add<TForm>("BorderIcons", [](TForm& f, const TLayoutValue& v) {
+            f.SetBorderIcons(v.AsFlags({{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
+                                        {"biMaximize", biMaximize}}));
+        });
+        i.Add<TForm>("Position", [](TForm& f, const TLayoutValue& v) {
+            f.SetPosition(TPosition(v.AsEnum({{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}})));
+        });
+        i.Add<TForm>("Icon", [](TForm& f, const TLayoutValue& v) { f.SetIconResource(v.AsIdent()); });
+        i.Add<TForm>("OnCreate", [](TForm& f, const TLayoutValue& v) { f.OnCreate = v.AsEvent(); });
+        i.Add<TForm>("OnDestroy", [](TForm& f, const TLayoutValue& v) { f.OnDestroy = v.AsEvent(); });
+        i.Add<TForm>("OnShow", [](TForm& f, const TLayoutValue& v) { f.OnShow = v.AsEvent(); });
+        i.Add<TForm>("OnHide", [](TForm& f, const TLayoutValue& v) { f.OnHide = v.AsEvent(); });
+    });
+    return info;
+}
+
+TForm::TForm(TComponent* Owner) : TWinControl(Owner)
+{
+    SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+    HandleNeeded();
+}
+
+TForm::~TForm()
+{
+    if (OnDestroy) {
+        try {
+            OnDestroy(this);
+        } catch (const std::exception& e) {
+            Application->HandleException(e);
+        }
+    }
+    DestroyComponents();
+    if (Application->FMainForm == this)
+        Application->FMainForm = nullptr;
+    DestroyHandle();  // before the icon it shows
+}
+
+void TForm::CreateParams(TWindowParams& params)
+{
+    params.Parent = Application->GetHandle();  // owned by the application window
+    params.ExStyle = 0;
+    DWORD style = WS_CLIPCHILDREN;
+    switch (FBorderStyle) {
+    case bsNone: style |= WS_POPUP; break;
+    case bsSingle: style |= WS_CAPTION; break;
+    case bsSizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
+    case bsDialog:
+        style |= WS_POPUP | WS_CAPTION;
+        params.ExStyle |= WS_EX_DLGMODALFRAME;
+        break;
+    }
+    if (FBorderStyle != bsNone && (FBorderIcons & biSystemMenu)) {
+        style |= WS_SYSMENU;
+        if (FBorderStyle != bsDialog) {
+            if (FBorderIcons & biMinimize)
+                style |= WS_MINIMIZEBOX;
+            if (FBorderIcons & biMaximize)
+                style |= WS_MAXIMIZEBOX;
+        }
+    }
+    params.Style = style | (GetVisible() ? WS_VISIBLE : 0);
+    params.X = GetLeft();
+    params.Y = GetTop();
+    params.Width = GetWidth();
+    params.Height = GetHeight();
+    params.Text = "";
+}
+
+RECT TForm::FrameOf(int clientWidth, int clientHeight) const
+{
+    TWindowParams params;
+    const_cast<TForm*>(this)->CreateParams(params);
+    RECT r{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+    return r;
+}
+
+RECT TForm::GetClientRect() const
+{
+    const RECT frame = FrameOf(0, 0);
+    return {0, 0, std::max(0, GetWidth() - int(frame.right - frame.left)),
+            std::max(0, GetHeight() - int(frame.bottom - frame.top))};
+}
+
+void TForm::SetClientWidth(int value)
+{
+    const RECT frame = FrameOf(value, GetClientHeight());
+    SetBounds(GetLeft(), GetTop(), frame.right - frame.left, GetHeight());
+}
+
+void TForm::SetClientHeight(int value)
+{
+    const RECT frame = FrameOf(GetClientWidth(), value);
+    SetBounds(GetLeft(), GetTop(), GetWidth(), frame.bottom - frame.top);
+}
+
+void TForm::SetFrameStyle(TFormBorderStyle style, TBorderIcons icons)
+{
+    const RECT client = GetClientRect();
+    FBorderStyle = style;
+    FBorderIcons = icons;
+    RecreateStyle();
+    const RECT frame = FrameOf(client.right, client.bottom);
+    SetBounds(GetLeft(), GetTop(), frame.right - frame.left, frame.bottom - frame.top);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value)
+{
+    SetFrameStyle(value, FBorderIcons);
+}
+
+void TForm::SetBorderIcons(TBorderIcons value)
+{
+    SetFrameStyle(FBorderStyle, value);
+}
+
+void TForm::SetIconResource(const AnsiString& name)
+{
+    TIconHandle icon = LoadIconResource(name);
+    if (!icon)
+        throw Exception("Icon resource " + name + " not found");
+    FIcon = std::move(icon);
+    SendMessageA(GetHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.get()));
+}
+
+void TForm::TextChanged()
+{
+    if (HandleAllocated())
+        SetWindowTextA(GetHandle(), GetCaption().c_str());
+}
+
+void TForm::PlaceOnShow()
+{
+    if (FPosition != poScreenCenter)
+        return;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    SetBounds((screenWidth - GetWidth()) / 2, (screenHeight - GetHeight()) / 2, GetWidth(), GetHeight());
+}
+
+void TForm::VisibleChanged()
+{
+    if (GetVisible()) {
+        if (OnShow)
+            OnShow(this);
+        PlaceOnShow();
+        HandleNeeded();
+        ShowWindow(GetHandle(), SW_SHOW);
+    } else {
+        if (HandleAllocated())
+            ShowWindow(GetHandle(), SW_HIDE);
+        if (OnHide)
+            OnHide(this);
+    }
+}
+
+void TForm::Show()
+{
+    SetVisible(true);
+    SetForegroundWindow(GetHandle());
+}
+
+void TForm::Hide()
+{
+    SetVisible(false);
+}
+
+void TForm::Close()
+{
+    if (FModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    Hide();
+    if (Application->FMainForm == this)
+        Application->Terminate();
+}
+
+TModalResult TForm::ShowModal()
+{
+    if (FModal || GetVisible())
+        throw Exception("Cannot make a visible window modal");
+    HandleNeeded();
+
+    struct TDisabled {
+        HWND Self;
+        std::vector<HWND> Windows;
+        ~TDisabled()
+        {
+            for (auto it = Windows.rbegin(); it != Windows.rend(); ++it)
+                if (IsWindow(*it))
+                    EnableWindow(*it, TRUE);
+        }
+    } disabled{GetHandle(), {}};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* d = reinterpret_cast<TDisabled*>(param);
+            if (hwnd != d->Self && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+                d->Windows.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&disabled));
+    for (HWND hwnd : disabled.Windows)
+        EnableWindow(hwnd, FALSE);
+
+    struct TModalScope {
+        bool& Flag;
+        ~TModalScope() { Flag = false; }
+    } modal{FModal};
+    FModal = true;
+    FModalResult = mrNone;
+    Show();
+    while (FModalResult == mrNone) {
+        MSG msg;
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            // The program is ending: leave WM_QUIT for the outer loop.
+            Application->FTerminated = true;
+            PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        if (got < 0)
+            break;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    if (FModalResult == mrNone)
+        FModalResult = mrCancel;
+    // Re-enabled before hiding, so that Windows activates the window that was active before.
+    for (HWND hwnd : disabled.Windows)
+        EnableWindow(hwnd, TRUE);
+    disabled.Windows.clear();
+    Hide();
+    return FModalResult;
+}
+
+LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CLOSE:
+        Close();
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->FMainForm == this) {
+            Application->Minimize();
+            return 0;
+        }
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (!IsIconic(hwnd)) {
+            RECT r;
+            GetWindowRect(hwnd, &r);
+            StoreBounds(r);
+        }
+        break;
+    default:
+        break;
+    }
+    return TWinControl::WndProc(hwnd, msg, wParam, lParam);
+}
+
+void TForm::LoadLayout(const TFormBinding& binding)
+{
+    AnsiString name = binding.GetFormClassName();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return char(std::toupper(c)); });
+    LoadLayout(binding, ReadLayoutResource(name), name);
+}
+
+void TForm::LoadLayout(const TFormBinding& binding, const AnsiString& text, const AnsiString& sourceName)
+{
+    LoadFormLayout(*this, binding, text, sourceName);
+    if (OnCreate)
+        OnCreate(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// TApplication
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+}
+
+void TApplication::Initialize()
+{
+    if (FHandle)
+        return;
+    TWindowParams params;
+    // A zero-sized window that is never seen: its text is the task-bar button's, and the
+    // forms it owns get no buttons of their own.
+    params.Style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+    params.X = GetSystemMetrics(SM_CXSCREEN) / 2;
+    params.Y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    params.Text = FTitle.c_str();
+    FHandle = TWindowHandle(*this, params);
+    FIcon = LoadIconResource("MAINICON");
+    if (FIcon)
+        SendMessageA(FHandle.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.get()));
+}
+
+HWND TApplication::GetHandle()
+{
+    Initialize();
+    return FHandle.Get();
+}
+
+void TApplication::SetTitle(const AnsiString& value)
+{
+    FTitle = value;
+    if (FHandle)
+        SetWindowTextA(FHandle.Get(), FTitle.c_str());
+}
+
+void TApplication::Run()
+{
+    if (FMainForm) {
+        ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
+        FMainForm->Show();
+        while (!FTerminated) {
+            MSG msg;
+            if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
+                break;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    FTerminated = true;
+    // The forms go while the program still stands, so that their OnDestroy handlers can run.
+    DestroyComponents();
+}
+
+void TApplication::ProcessMessages()
+{
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            FTerminated = true;
+            break;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    PostQuitMessage(0);
+}
+
+void TApplication::Minimize()
+{
+    ShowWindow(GetHandle(), SW_MINIMIZE);
+}
+
+void TApplication::ShowException(const std::exception& e)
+{
+    const AnsiString text = e.what();
+    if (MessageBoxHook) {
+        MessageBoxHook(text, FTitle);
+        return;
+    }
+    MessageBoxA(GetActiveWindow(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+AnsiString TApplication::GetExeName() const
+{
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return AnsiString(path, n);
+}
+
+LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CLOSE) {
+        if (FMainForm)
+            FMainForm->Close();
+        return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}

@@ -1,0 +1,157 @@
+// Forms and the application object: top-level windows built from layout resources, modal runs,
+// the hidden application window that carries the task-bar title, and the message loop.
+#pragma once
+
+#include "platform/Controls.h"
+
+#include <functional>
+#include <memory>
+#include <type_traits>
+
+class TFormBinding;
+
+// Owns one icon and destroys it.
+struct TIconDeleter {
+    void operator()(HICON icon) const { DestroyIcon(icon); }
+};
+using TIconHandle = std::unique_ptr<std::remove_pointer_t<HICON>, TIconDeleter>;
+
+enum TFormBorderStyle : unsigned char { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;  // a set of TBorderIcon bits
+enum TPosition : unsigned char { poDesigned, poScreenCenter };
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+constexpr TModalResult mrAbort = 3;
+constexpr TModalResult mrRetry = 4;
+constexpr TModalResult mrIgnore = 5;
+constexpr TModalResult mrYes = 6;
+constexpr TModalResult mrNo = 7;
+
+// A top-level window. A derived form calls LoadLayout in its constructor to build its
+// components from the layout resource named after its class. The window is created hidden;
+// only Show, ShowModal or the application's Run show it.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* Owner);
+    // Fires OnDestroy, destroys the components, then the window.
+    ~TForm() override;
+    static const TClassInfo& ClassInfo();
+
+    // Left, Top, Width and Height are the window's outer rectangle on the screen.
+    RECT GetClientRect() const override;
+    int GetClientWidth() const { return GetClientRect().right; }
+    int GetClientHeight() const { return GetClientRect().bottom; }
+    void SetClientWidth(int value);
+    void SetClientHeight(int value);
+
+    TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TBorderIcons GetBorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons value);
+    TPosition GetPosition() const { return FPosition; }
+    void SetPosition(TPosition value) { FPosition = value; }
+    // The window's icon, from an ICON resource of the program.
+    void SetIconResource(const AnsiString& name);
+
+    void Show();
+    void Hide();
+    // Closes the form: a modal form ends its run with mrCancel, the main form ends the program,
+    // any other form hides.
+    void Close();
+    // Shows the form while the program's other windows are disabled, and delivers all messages
+    // (timers go on ticking behind it) until ModalResult is set; hides the form and returns it.
+    TModalResult ShowModal();
+    TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult value) { FModalResult = value; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+
+protected:
+    // Builds the components from the layout resource named after the form's class (in capitals),
+    // binds fields and handlers, and fires OnCreate.
+    void LoadLayout(const TFormBinding& binding);
+    // The same from layout text; sourceName names it in error messages.
+    void LoadLayout(const TFormBinding& binding, const AnsiString& text, const AnsiString& sourceName);
+
+    void CreateParams(TWindowParams& params) override;
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void VisibleChanged() override;
+    void TextChanged() override;
+
+private:
+    RECT FrameOf(int clientWidth, int clientHeight) const;
+    void SetFrameStyle(TFormBorderStyle style, TBorderIcons icons);
+    void PlaceOnShow();
+
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TPosition FPosition = poDesigned;
+    TModalResult FModalResult = mrNone;
+    bool FModal = false;
+    TIconHandle FIcon;
+};
+
+// The application object: owns the hidden application window, whose text is the title of the
+// program's task-bar button, and the forms; runs the message loop.
+class TApplication : public TComponent, private TMessageTarget {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Creates the application window.
+    void Initialize();
+    HWND GetHandle();
+
+    AnsiString GetTitle() const { return FTitle; }
+    void SetTitle(const AnsiString& value);
+
+    // Creates a form owned by the application and stores it in ref; the first becomes the
+    // main form, which Run shows and whose closing ends the program.
+    template <class T>
+    void CreateForm(T*& ref)
+    {
+        T* form = new T(this);
+        ref = form;
+        if (!FMainForm)
+            FMainForm = form;
+    }
+    TForm* GetMainForm() const { return FMainForm; }
+
+    // Shows the main form and delivers messages until the program ends; then destroys the forms.
+    void Run();
+    // Delivers the messages waiting now.
+    void ProcessMessages();
+    // Ends the message loop.
+    void Terminate();
+    bool GetTerminated() const { return FTerminated; }
+    void Minimize();
+
+    // Shows the exception's message in a message box.
+    void ShowException(const std::exception& e);
+    // Reports an exception that escaped an event handler; the program goes on.
+    void HandleException(const std::exception& e) { ShowException(e); }
+    // Replaces the message box of ShowException (tests); an empty hook restores it.
+    std::function<void(const AnsiString& text, const AnsiString& caption)> MessageBoxHook;
+
+    AnsiString GetExeName() const;
+
+private:
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+    TWindowHandle FHandle;
+    TIconHandle FIcon;
+    AnsiString FTitle;
+    TForm* FMainForm = nullptr;
+    bool FTerminated = false;
+
+    friend class TForm;
+};
+
+extern TApplication* Application;

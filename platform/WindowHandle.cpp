@@ -1,0 +1,81 @@
+// The program's window class and procedure, and the window owner.
+#include "platform/WindowHandle.h"
+
+#include "platform/Forms.h"
+
+namespace {
+const char WindowClassName[] = "ZentrikWindow";
+
+LRESULT CALLBACK ForwardingWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCCREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    }
+    auto* target = reinterpret_cast<TMessageTarget*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (!target)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    // An exception must not unwind through Windows' own frames: it is shown here and the
+    // message counts as handled.
+    try {
+        return target->WndProc(hwnd, msg, wParam, lParam);
+    } catch (const std::exception& e) {
+        Application->HandleException(e);
+        return 0;
+    }
+}
+
+void RegisterWindowClass()
+{
+    static const bool registered = [] {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        // Every control repaints fully when its size changes.
+        wc.style = CS_HREDRAW | CS_VREDRAW;
+        wc.lpfnWndProc = ForwardingWndProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.hbrBackground = nullptr;  // nothing is erased: every window paints all of itself
+        wc.lpszClassName = WindowClassName;
+        if (!RegisterClassExA(&wc))
+            throw Exception("Cannot register the window class");
+        return true;
+    }();
+    (void)registered;
+}
+}
+
+TWindowHandle::TWindowHandle(TMessageTarget& target, const TWindowParams& params)
+{
+    RegisterWindowClass();
+    FHandle = CreateWindowExA(params.ExStyle, WindowClassName, params.Text, params.Style, params.X,
+                              params.Y, params.Width, params.Height, params.Parent, nullptr,
+                              GetModuleHandleA(nullptr), &target);
+    if (!FHandle)
+        throw Exception("Cannot create a window");
+}
+
+TWindowHandle& TWindowHandle::operator=(TWindowHandle&& other) noexcept
+{
+    if (this != &other) {
+        Reset();
+        FHandle = other.Release();
+    }
+    return *this;
+}
+
+HWND TWindowHandle::Release()
+{
+    HWND h = FHandle;
+    FHandle = nullptr;
+    return h;
+}
+
+void TWindowHandle::Reset()
+{
+    if (!FHandle)
+        return;
+    HWND h = Release();
+    SetWindowLongPtrA(h, GWLP_USERDATA, 0);
+    DestroyWindow(h);
+}

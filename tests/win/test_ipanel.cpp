@@ -1,0 +1,322 @@
+// Image panel: bevel rings, picture placement by style, empty pictures, owner drawing and the
+// repaint rules of the setters, read back as pixels from real bitmaps.
+#include "controls/IPanel.h"
+#include "platform/Forms.h"
+#include "support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+inline bool operator==(const RECT& a, const RECT& b)
+{
+    return EqualRect(&a, &b) != FALSE;
+}
+
+namespace {
+// A pixel of a rendered bitmap as a COLORREF (0x00BBGGRR).
+COLORREF Pixel(const TBitmap& b, int x, int y)
+{
+    const std::uint32_t v = b.Pixels()[y * b.Width() + x];
+    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+}
+
+// A picture whose every pixel tells where it came from: red = column, green = row.
+void MakeCodedPicture(TBitmap& picture, int width, int height)
+{
+    picture.SetSize(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.Pixels()[y * width + x] = (std::uint32_t(x) << 16) | (std::uint32_t(y) << 8) | 0x55;
+}
+
+COLORREF Coded(int x, int y)
+{
+    return RGB(x, y, 0x55);
+}
+
+const COLORREF Face = ColorToRGB(clBtnFace);
+const COLORREF Light = ColorToRGB(clBtnHighlight);
+const COLORREF Dark = ColorToRGB(cl3DDkShadow);
+const COLORREF Marker = RGB(255, 0, 255);
+
+// Paints the panel on a bitmap of its size, first filled with Marker.
+void Render(TIPanel& panel, TBitmap& out)
+{
+    out.SetSize(panel.GetWidth(), panel.GetHeight());
+    out.Canvas().Brush.Color = TColor(Marker);
+    out.Canvas().FillRect(RECT{0, 0, out.Width(), out.Height()});
+    panel.PaintWindow(out.Canvas().GetHandle());
+}
+}
+
+TEST(IPanel, StartsAt100By36WithNothingSetAndAlignsChildrenOnePixelIn)
+{
+    TIPanel panel(nullptr);
+    EXPECT_EQ(panel.GetWidth(), 100);
+    EXPECT_EQ(panel.GetHeight(), 36);
+    EXPECT_EQ(panel.GetImageStyle(), ipSingle);
+    EXPECT_EQ(panel.GetInnerBorderStyle(), tipNone);
+    EXPECT_EQ(panel.GetOuterBorderStyle(), tipNone);
+    EXPECT_TRUE(panel.GetBitmap().Empty());
+
+    auto* top = new TIPanel(&panel);
+    top->SetHeight(10);
+    top->SetAlign(alTop);
+    top->SetParent(&panel);
+    auto* rest = new TIPanel(&panel);
+    rest->SetAlign(alClient);
+    rest->SetParent(&panel);
+    EXPECT_EQ(top->GetBoundsRect(), (RECT{1, 1, 99, 11}));
+    EXPECT_EQ(rest->GetBoundsRect(), (RECT{1, 11, 99, 35}));
+}
+
+struct BevelCase {
+    TIPBevelStyle Outer;
+    TIPBevelStyle Inner;
+    COLORREF OuterFirst, OuterSecond;  // left/top, right/bottom of the ring at the edge
+    COLORREF InnerFirst, InnerSecond;  // of the ring 1 pixel in (the picture area without inner)
+};
+
+class IPanelBevels : public testing::TestWithParam<BevelCase> {};
+
+TEST_P(IPanelBevels, RingsTakeTheirColoursAtTheirPixelsAroundAFaceFill)
+{
+    const BevelCase c = GetParam();
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 12, 9);
+    panel.SetOuterBorderStyle(c.Outer);
+    panel.SetInnerBorderStyle(c.Inner);
+    TBitmap out;
+    Render(panel, out);
+    const int w = 12, h = 9;
+
+    // Left column and top row (but its last pixel) take the first colour; right column and
+    // bottom row (but its first pixel) the second.
+    EXPECT_EQ(Pixel(out, 0, 0), c.OuterFirst);
+    EXPECT_EQ(Pixel(out, 0, h - 1), c.OuterFirst);
+    EXPECT_EQ(Pixel(out, w - 2, 0), c.OuterFirst);
+    EXPECT_EQ(Pixel(out, w - 1, 0), c.OuterSecond);
+    EXPECT_EQ(Pixel(out, w - 1, h - 1), c.OuterSecond);
+    EXPECT_EQ(Pixel(out, 1, h - 1), c.OuterSecond);
+
+    EXPECT_EQ(Pixel(out, 1, 1), c.InnerFirst);
+    EXPECT_EQ(Pixel(out, 1, h - 2), c.InnerFirst);
+    EXPECT_EQ(Pixel(out, w - 3, 1), c.InnerFirst);
+    EXPECT_EQ(Pixel(out, w - 2, 1), c.InnerSecond);
+    EXPECT_EQ(Pixel(out, w - 2, h - 2), c.InnerSecond);
+    EXPECT_EQ(Pixel(out, 2, h - 2), c.InnerSecond);
+
+    for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x)
+            ASSERT_EQ(Pixel(out, x, y), Face) << x << "," << y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StylePairs, IPanelBevels,
+    testing::Values(BevelCase{tipNone, tipNone, Face, Face, Face, Face},
+                    BevelCase{tipRaised, tipNone, Light, Dark, Face, Face},
+                    BevelCase{tipLowered, tipNone, Dark, Light, Face, Face},
+                    BevelCase{tipNone, tipRaised, Face, Face, Light, Dark},
+                    BevelCase{tipNone, tipLowered, Face, Face, Dark, Light},
+                    BevelCase{tipRaised, tipLowered, Light, Dark, Dark, Light},
+                    BevelCase{tipLowered, tipRaised, Dark, Light, Light, Dark}));
+
+TEST(IPanel, SingleClipsAtTheRightAndBottomOnlyAndNegativeOffsetsCoverTheBevel)
+{
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 40, 30);
+    panel.SetOuterBorderStyle(tipRaised);
+    TBitmap picture;
+    MakeCodedPicture(picture, 60, 50);
+    panel.SetBitmap(&picture);
+    TBitmap out;
+
+    Render(panel, out);
+    EXPECT_EQ(Pixel(out, 1, 1), Coded(0, 0));
+    EXPECT_EQ(Pixel(out, 38, 28), Coded(37, 27));
+    for (int y = 0; y < 30; ++y)
+        ASSERT_EQ(Pixel(out, 39, y), Dark) << y;  // the right bevel stays
+    for (int x = 1; x < 40; ++x)
+        ASSERT_EQ(Pixel(out, x, 29), Dark) << x;  // so does the bottom one
+    EXPECT_EQ(Pixel(out, 0, 0), Light);
+
+    panel.SetXPos(-3);
+    panel.SetYPos(-2);
+    Render(panel, out);
+    EXPECT_EQ(Pixel(out, 0, 0), Coded(2, 1));  // covers the left and top bevel lines
+    EXPECT_EQ(Pixel(out, 0, 28), Coded(2, 29));
+    EXPECT_EQ(Pixel(out, 38, 28), Coded(40, 29));
+    EXPECT_EQ(Pixel(out, 39, 10), Dark);
+    EXPECT_EQ(Pixel(out, 10, 29), Dark);
+}
+
+TEST(IPanel, SingleFillsAroundASmallPictureAndDrawsNothingPastTheEdges)
+{
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 20, 12);
+    panel.SetOuterBorderStyle(tipRaised);
+    TBitmap picture;
+    MakeCodedPicture(picture, 5, 4);
+    panel.SetBitmap(&picture);
+    panel.SetXPos(3);
+    panel.SetYPos(2);
+    TBitmap out;
+    Render(panel, out);
+    EXPECT_EQ(Pixel(out, 4, 3), Coded(0, 0));
+    EXPECT_EQ(Pixel(out, 8, 6), Coded(4, 3));
+    EXPECT_EQ(Pixel(out, 3, 3), Face);
+    EXPECT_EQ(Pixel(out, 9, 3), Face);
+    EXPECT_EQ(Pixel(out, 4, 7), Face);
+
+    for (const POINT offset : {POINT{18, 0}, POINT{0, 10}, POINT{500, 500}}) {
+        panel.SetXPos(offset.x);
+        panel.SetYPos(offset.y);
+        Render(panel, out);
+        for (int y = 1; y < 11; ++y)
+            for (int x = 1; x < 19; ++x)
+                ASSERT_EQ(Pixel(out, x, y), Face) << offset.x << "," << offset.y;
+    }
+}
+
+TEST(IPanel, TileCutsTheLastColumnAndRowAndIgnoresTheOffsets)
+{
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 29, 21);  // inner area 2..26 x 2..18: 25 x 17 for 10 x 6 tiles
+    panel.SetOuterBorderStyle(tipRaised);
+    panel.SetInnerBorderStyle(tipLowered);
+    TBitmap picture;
+    MakeCodedPicture(picture, 10, 6);
+    panel.SetBitmap(&picture);
+    panel.SetImageStyle(ipTile);
+    panel.SetXPos(4);
+    panel.SetYPos(3);
+    TBitmap out;
+    Render(panel, out);
+    for (int y = 2; y < 19; ++y)
+        for (int x = 2; x < 27; ++x)
+            ASSERT_EQ(Pixel(out, x, y), Coded((x - 2) % 10, (y - 2) % 6)) << x << "," << y;
+    EXPECT_EQ(Pixel(out, 27, 18), Light);  // the cut tiles stop at the inner ring
+    EXPECT_EQ(Pixel(out, 26, 19), Light);
+    EXPECT_EQ(Pixel(out, 28, 20), Dark);
+}
+
+TEST(IPanel, StretchScalesThePictureOverTheDrawingRectangle)
+{
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 24, 14);  // drawing rectangle 1..22 x 1..12: 22 x 12
+    panel.SetOuterBorderStyle(tipLowered);
+    TBitmap picture;
+    MakeCodedPicture(picture, 2, 2);
+    panel.SetBitmap(&picture);
+    panel.SetImageStyle(ipStretch);
+    panel.SetXPos(7);
+    TBitmap out;
+    Render(panel, out);
+    EXPECT_EQ(Pixel(out, 1, 1), Coded(0, 0));
+    EXPECT_EQ(Pixel(out, 11, 6), Coded(0, 0));
+    EXPECT_EQ(Pixel(out, 12, 6), Coded(1, 0));
+    EXPECT_EQ(Pixel(out, 11, 7), Coded(0, 1));
+    EXPECT_EQ(Pixel(out, 22, 12), Coded(1, 1));
+    EXPECT_EQ(Pixel(out, 23, 13), Light);
+    EXPECT_EQ(Pixel(out, 0, 0), Dark);
+}
+
+TEST(IPanel, EmptyZeroSizedAndClearedPicturesShowTheFace)
+{
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 16, 10);
+    panel.SetImageStyle(ipTile);
+    TBitmap picture;
+    MakeCodedPicture(picture, 4, 4);
+    TBitmap flat;
+    flat.SetSize(7, 0);
+    TBitmap out;
+
+    auto allFace = [&] {
+        Render(panel, out);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (Pixel(out, x, y) != Face)
+                    return false;
+        return true;
+    };
+    EXPECT_TRUE(allFace());
+    panel.SetBitmap(&flat);
+    EXPECT_TRUE(allFace());
+    panel.SetBitmap(&picture);
+    EXPECT_FALSE(allFace());
+    panel.SetBitmap(nullptr);
+    EXPECT_TRUE(panel.GetBitmap().Empty());
+    EXPECT_TRUE(allFace());
+    // The panel keeps a copy: the caller's picture is its own.
+    EXPECT_EQ(picture.Width(), 4);
+}
+
+TEST(IPanel, OnPaintRunsAfterThePanelsOwnPaintingOrAloneWhenOwnerDrawOnly)
+{
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 10, 8);
+    panel.SetOuterBorderStyle(tipRaised);
+    std::vector<COLORREF> seenAtCorner;
+    panel.OnPaint = [&](TObject* sender) {
+        ASSERT_EQ(sender, &panel);
+        TCanvas& canvas = panel.GetCanvas();
+        seenAtCorner.push_back(ColorToRGB(canvas.GetPixel(0, 0)));
+        canvas.SetPixel(5, 5, clRed);
+    };
+    TBitmap out;
+    Render(panel, out);
+    ASSERT_EQ(seenAtCorner.size(), 1u);
+    EXPECT_EQ(seenAtCorner[0], Light);  // the bevel was there when the handler ran
+    EXPECT_EQ(Pixel(out, 5, 5), ColorToRGB(clRed));
+
+    panel.OwnerDrawOnly = true;
+    Render(panel, out);
+    ASSERT_EQ(seenAtCorner.size(), 2u);
+    EXPECT_EQ(seenAtCorner[1], Marker);
+    EXPECT_EQ(Pixel(out, 5, 5), ColorToRGB(clRed));
+    EXPECT_EQ(Pixel(out, 0, 0), Marker);
+    EXPECT_EQ(Pixel(out, 4, 4), Marker);
+
+    panel.OnPaint = nullptr;
+    Render(panel, out);
+    EXPECT_EQ(Pixel(out, 5, 5), Marker);  // nothing drawn at all
+}
+
+TEST(IPanel, StyleSettersPaintAtOnceAndPictureSettersRepaintFullyOnAShownPanel)
+{
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetClientWidth(60);
+    form.SetClientHeight(40);
+    auto* panel = new TIPanel(&form);
+    panel->SetParent(&form);
+    panel->SetAlign(alClient);
+    form.Show();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(panel->GetHandle()) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return !GetUpdateRect(panel->GetHandle(), nullptr, FALSE); }));
+
+    int paints = 0;
+    panel->OnPaint = [&](TObject*) { ++paints; };
+    TBitmap picture;
+    MakeCodedPicture(picture, 3, 3);
+    struct Step {
+        const char* Name;
+        std::function<void()> Set;
+    };
+    const Step steps[] = {
+        {"SetImageStyle", [&] { panel->SetImageStyle(ipTile); }},
+        {"SetInnerBorderStyle", [&] { panel->SetInnerBorderStyle(tipRaised); }},
+        {"SetOuterBorderStyle", [&] { panel->SetOuterBorderStyle(tipLowered); }},
+        {"SetBitmap", [&] { panel->SetBitmap(&picture); }},
+        {"SetXPos", [&] { panel->SetXPos(0); }},
+        {"SetYPos", [&] { panel->SetYPos(0); }},
+    };
+    for (const Step& step : steps) {
+        const int before = paints;
+        step.Set();
+        EXPECT_EQ(paints, before + 1) << step.Name << " paints once, before returning";
+        EXPECT_FALSE(GetUpdateRect(panel->GetHandle(), nullptr, FALSE)) << step.Name;
+    }
+}

@@ -1,0 +1,145 @@
+// The main window at work: clicks on its buttons drive the captions and the application title,
+// the timer moves the digits, and painting never shows the background without the text.
+#include "app/Unitmain.h"
+#include "support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+class MainWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        MainStopwatch = Stopwatch();
+        Application->SetTitle(StartupTitle);
+        Form = std::make_unique<TFormMain>(nullptr);
+        Form->Show();
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel3->GetHandle()) != FALSE; }));
+    }
+
+    // Presses and releases the mouse over the button, through its panel's window.
+    void Click(TSpeedButton* button)
+    {
+        const HWND panel = button->GetParent()->GetHandle();
+        const LPARAM at = MAKELPARAM(button->GetLeft() + button->GetWidth() / 2,
+                                     button->GetTop() + button->GetHeight() / 2);
+        SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        EXPECT_TRUE(button->IsPressed());
+        SendMessageA(panel, WM_LBUTTONUP, 0, at);
+        EXPECT_FALSE(button->IsPressed());
+    }
+
+    AnsiString TimeShown() const
+    {
+        return Form->LabelMins->GetCaption() + Form->LabelSecs->GetCaption() +
+               Form->LabelMilli->GetCaption();
+    }
+
+    std::unique_ptr<TFormMain> Form;
+};
+
+const COLORREF Marker = RGB(255, 0, 255);
+
+// Renders a window's client area through WM_PRINTCLIENT onto a bitmap filled with Marker.
+void Print(TWinControl& control, TBitmap& out)
+{
+    out.SetSize(control.GetWidth(), control.GetHeight());
+    out.Canvas().Brush.Color = TColor(Marker);
+    out.Canvas().FillRect(RECT{0, 0, out.Width(), out.Height()});
+    SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.Canvas().GetHandle()), PRF_CLIENT);
+}
+
+// Pixels of near-black (the digits' colour) inside r.
+int DarkPixels(const TBitmap& b, const RECT& r)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t v = b.Pixels()[y * b.Width() + x];
+            if (((v >> 16) & 0xFF) < 0x40 && ((v >> 8) & 0xFF) < 0x40 && (v & 0xFF) < 0x40)
+                ++n;
+        }
+    return n;
+}
+}
+
+TEST_F(MainWindow, StartLapStopResetDriveTheCaptionsAndTheTitle)
+{
+    EXPECT_EQ(Form->ButtonStart->GetCaption(), "Start");
+    EXPECT_EQ(Form->ButtonLap->GetCaption(), "Clear");
+
+    Click(Form->ButtonStart);
+    EXPECT_EQ(Form->ButtonStart->GetCaption(), "Stop");
+    EXPECT_EQ(Form->ButtonLap->GetCaption(), "Lap");
+    EXPECT_EQ(Application->GetTitle(), AnsiString("000:00.00") + TitleSuffix);
+    char title[128] = "";
+    GetWindowTextA(Application->GetHandle(), title, sizeof title);
+    EXPECT_EQ(AnsiString(title), Application->GetTitle());  // the task-bar text
+
+    // The timer moves the digits; the title follows the whole seconds.
+    ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != "00"; }));
+    ASSERT_TRUE(WaitFor([&] { return Form->LabelSecs->GetCaption() == "01."; }));
+    EXPECT_EQ(Application->GetTitle(), AnsiString("000:01.00") + TitleSuffix);
+
+    Click(Form->ButtonLap);
+    const AnsiString lap = Form->LabelLap3->GetCaption();
+    EXPECT_EQ(lap.substr(0, 7), "000:01.");
+    EXPECT_EQ(Form->LabelLap1->GetCaption(), "000:00.00");
+    EXPECT_EQ(Form->LabelLap2->GetCaption(), "000:00.00");
+    Click(Form->ButtonLap);
+    EXPECT_EQ(Form->LabelLap2->GetCaption(), lap);
+
+    Click(Form->ButtonStart);
+    EXPECT_EQ(Form->ButtonStart->GetCaption(), "Start");
+    EXPECT_EQ(Form->ButtonLap->GetCaption(), "Reset");
+    const AnsiString stopped = TimeShown();
+    EXPECT_EQ(Application->GetTitle(), stopped + TitleSuffix);
+
+    Click(Form->ButtonLap);
+    EXPECT_EQ(TimeShown(), "000:00.00");
+    for (TLabel* l : {Form->LabelLap1, Form->LabelLap2, Form->LabelLap3})
+        EXPECT_EQ(l->GetCaption(), "000:00.00");
+    EXPECT_EQ(Form->ButtonLap->GetCaption(), "Reset");
+    EXPECT_EQ(Application->GetTitle(), AnsiString("000:00.00") + TitleSuffix);
+}
+
+TEST_F(MainWindow, AReleaseOutsideTheButtonDoesNotClick)
+{
+    const HWND panel = Form->IPanel3->GetHandle();
+    const TSpeedButton* b = Form->ButtonStart;
+    SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(b->GetLeft() + 3, b->GetTop() + 3));
+    SendMessageA(panel, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(b->GetLeft() - 3, b->GetTop() + 3));
+    EXPECT_FALSE(b->IsPressed());
+    SendMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(b->GetLeft() - 3, b->GetTop() + 3));
+    EXPECT_EQ(b->GetCaption(), "Start");
+    EXPECT_FALSE(MainStopwatch.GetRunning());
+}
+
+TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
+{
+    TBitmap out;
+    // Erasing draws nothing: the marker stays everywhere.
+    out.SetSize(Form->IPanel2->GetWidth(), Form->IPanel2->GetHeight());
+    out.Canvas().Brush.Color = TColor(Marker);
+    out.Canvas().FillRect(RECT{0, 0, out.Width(), out.Height()});
+    EXPECT_NE(SendMessageA(Form->IPanel2->GetHandle(), WM_ERASEBKGND, WPARAM(out.Canvas().GetHandle()), 0), 0);
+    EXPECT_EQ(DarkPixels(out, RECT{0, 0, out.Width(), out.Height()}), 0);
+    for (int y = 0; y < out.Height(); ++y)
+        for (int x = 0; x < out.Width(); ++x)
+            ASSERT_EQ(out.Pixels()[y * out.Width() + x], 0xFF00FFu);
+
+    Click(Form->ButtonStart);
+    const RECT digits = Form->LabelMilli->GetBoundsRect();
+    for (int frame = 0; frame < 20; ++frame) {
+        const AnsiString before = Form->LabelMilli->GetCaption();
+        ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != before; }));
+        Print(*Form->IPanel2, out);
+        int unpainted = 0;
+        for (int i = 0; i < out.Width() * out.Height(); ++i)
+            unpainted += out.Pixels()[i] == 0xFF00FFu;
+        EXPECT_EQ(unpainted, 0) << "frame " << frame;
+        EXPECT_GT(DarkPixels(out, digits), 20) << "frame " << frame;
+    }
+}
