@@ -35,6 +35,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "with-wine: creating Wine prefix $WINEPREFIX" >&2
   wineboot --init >/dev/null 2>&1 || true
   wineserver -w
+  # Xvfb runs no window manager: with managed windows Wine waits for one at every hide, about
+  # two seconds each time. Unmanaged, windows show and hide at once.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
 fi
 # Keep one wineserver alive for the whole command, so that each program starts quickly, and start
 # Wine's services now, with no terminal or pipe for them to inherit.

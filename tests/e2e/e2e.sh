@@ -15,7 +15,7 @@ probe() {
 
 # The title of the top-level window whose text matches the extended regex $1, if any.
 window_title_matching() {
-  probe list | cut -d'|' -f5- | grep -E -m1 "$1"
+  probe list | cut -d'|' -f6- | grep -E -m1 "$1"
 }
 
 # wait_until SECONDS DESCRIPTION COMMAND...: retries COMMAND until it succeeds or time runs out.
@@ -32,16 +32,18 @@ wait_until() {
   echo "ok: $what"
 }
 
-# x_window REGEX [WIDTHxHEIGHT]: the visible X window whose title matches, of that size if given.
-# (The application's own hidden window shows up in X as a 1x1 window with the same title.)
-x_window() {
-  local wid size
-  for wid in $(xdotool search --onlyvisible --name "$1" 2>/dev/null); do
-    size=$(xdotool getwindowgeometry "$wid" 2>/dev/null | sed -n 's/^ *Geometry: //p')
-    if [ -z "${2:-}" ] || [ "$size" = "$2" ]; then echo "$wid"; return 0; fi
-  done
-  return 1
+# client_origin REGEX WIDTH HEIGHT: "X Y", the screen position of the client area of the visible
+# top-level window whose title matches and whose client area has that size.
+client_origin() {
+  probe list | awk -F'|' -v re="$1" -v size="$2,$3" '
+    $3 == 1 && $6 ~ re { split($5, c, ","); if (c[3] "," c[4] == size) { print c[1], c[2]; found = 1; exit } }
+    END { exit !found }'
 }
 
-# click WID X Y: a real X mouse click at client coordinates of that window.
-click() { xdotool mousemove --window "$1" "$2" "$3" click 1; }
+# click_client "X0 Y0" X Y: a real X mouse click at client coordinates X, Y of the window whose
+# client area starts at X0, Y0 on the screen.
+click_client() {
+  local x0 y0
+  read -r x0 y0 <<<"$1"
+  xdotool mousemove $((x0 + $2)) $((y0 + $3)) click 1
+}

@@ -11,15 +11,15 @@ wine "$EXE" >"$log" 2>&1 </dev/null &
 app=$!
 trap 'kill $app 2>/dev/null; rm -f "$log"' EXIT
 
-wait_until 30 "the main window is shown" x_window '^Zentrik v2\.00' 172x90 || exit 1
-wid=$(x_window '^Zentrik v2\.00' 172x90)
+wait_until 30 "the main window is shown" client_origin '^Zentrik v2[.]00' 172 90 || exit 1
+main=$(client_origin '^Zentrik v2[.]00' 172 90)
 
 # Start/Stop sits at (6, 61) to (72, 84) of the client area, Lap/Reset at (74, 61) to (140, 84).
-click "$wid" 38 72
+click_client "$main" 38 72
 wait_until 20 "the title counts whole seconds while running" \
   window_title_matching '^000:0[1-9]\.00 Zentrik v2\.00' || exit 1
 
-click "$wid" 38 72
+click_client "$main" 38 72
 wait_until 10 "the title shows a time with its hundredths" \
   window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00' || exit 1
 stopped=$(window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00')
@@ -32,7 +32,7 @@ while [ $SECONDS -lt $watch_end ]; do
 done
 echo "ok: the stopped title stays"
 
-click "$wid" 107 72
+click_client "$main" 107 72
 wait_until 10 "reset shows zero in the title" window_title_matching '^000:00\.00 Zentrik v2\.00' || exit 1
 
 probe close 'Zentrik v2.00' || { echo "FAIL: no window to close" >&2; exit 1; }

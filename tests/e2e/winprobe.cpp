@@ -1,5 +1,6 @@
 // Test probe run under Wine beside the program: lists the top-level windows with their class,
-// visibility, placement and title, or asks one of them to close.
+// visibility, window rectangle, client rectangle (in screen coordinates) and title, or asks one
+// of them to close.
 //   winprobe list
 //   winprobe close TITLE-PREFIX
 #include <windows.h>
@@ -17,8 +18,13 @@ BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM)
     GetClassNameA(hwnd, cls, sizeof cls);
     RECT r{};
     GetWindowRect(hwnd, &r);
-    std::printf("%p|%s|%d|%ld,%ld,%ld,%ld|%s\n", static_cast<void*>(hwnd), cls, IsWindowVisible(hwnd) ? 1 : 0,
-                r.left, r.top, r.right - r.left, r.bottom - r.top, title);
+    RECT c{};
+    GetClientRect(hwnd, &c);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    std::printf("%p|%s|%d|%ld,%ld,%ld,%ld|%ld,%ld,%ld,%ld|%s\n", static_cast<void*>(hwnd), cls,
+                IsWindowVisible(hwnd) ? 1 : 0, r.left, r.top, r.right - r.left, r.bottom - r.top, origin.x,
+                origin.y, c.right, c.bottom, title);
     return TRUE;
 }
 
