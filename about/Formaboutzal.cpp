@@ -1,0 +1,118 @@
+// The about dialog's layout binding, its emblem animation, its links and its Finished button.
+#include "about/Formaboutzal.h"
+
+#include "platform/FormLoader.h"
+
+#include <shellapi.h>
+
+TFormAboutZal* FormAboutZal = nullptr;
+std::int32_t AnimFrame = 0;
+
+TFormAboutZal::TShellExecute TFormAboutZal::ShellOpen = &ShellExecuteA;
+
+namespace {
+// The emblem picture is square; the strip holds FrameCount frames side by side, each showing
+// the emblem's block from column FrameLeft and row FrameTop in one state of the animation.
+constexpr int EmblemSize = 100;
+constexpr int FrameCount = 9;
+constexpr int FrameWidth = 77;
+constexpr int FrameHeight = 61;
+constexpr int FrameLeft = 12;
+constexpr int FrameTop = 9;
+}
+
+TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
+{
+    TFormBinding binding("TFormAboutZal");
+    binding.Field("IPanelMain", IPanelMain)
+        .Field("IPanelSideBar", IPanelSideBar)
+        .Field("LabelTitle", LabelTitle)
+        .Field("LabelCopyright", LabelCopyright)
+        .Field("LabelBy", LabelBy)
+        .Field("LabelNames", LabelNames)
+        .Field("BevelSplit1", BevelSplit1)
+        .Field("LabelEmail", LabelEmail)
+        .Field("LabelEmailAddress", LabelEmailAddress)
+        .Field("LabelWeb", LabelWeb)
+        .Field("LabelWebAddress", LabelWebAddress)
+        .Field("BevelSplit2a", BevelSplit2a)
+        .Field("BevelSplit2b", BevelSplit2b)
+        .Field("LabelMessage", LabelMessage)
+        .Field("ButtonDone", ButtonDone)
+        .Field("IPanelZalAnim", IPanelZalAnim)
+        .Field("ImageZalAnim", ImageZalAnim)
+        .Field("ImageZalSrc", ImageZalSrc)
+        .Field("ImageZalSrcAnim", ImageZalSrcAnim)
+        .Field("Timer", Timer)
+        .Field("LabelTitleBuild", LabelTitleBuild)
+        .Handler("FormCreate", this, &TFormAboutZal::FormCreate)
+        .Handler("FormDestroy", this, &TFormAboutZal::FormDestroy)
+        .Handler("FormShow", this, &TFormAboutZal::FormShow)
+        .Handler("FormHide", this, &TFormAboutZal::FormHide)
+        .Handler("TimerTimer", this, &TFormAboutZal::TimerTimer)
+        .Handler("LabelEmailAddressClick", this, &TFormAboutZal::LabelEmailAddressClick)
+        .Handler("LabelWebAddressClick", this, &TFormAboutZal::LabelWebAddressClick)
+        .Handler("ButtonDoneClick", this, &TFormAboutZal::ButtonDoneClick);
+    LoadLayout(binding);
+
+    // The emblem is centred on the image, so its outer rows and columns fall outside.
+    AnimOffsetX = (ImageZalAnim->GetWidth() - EmblemSize) / 2;
+    AnimOffsetY = (ImageZalAnim->GetHeight() - EmblemSize) / 2;
+    TCanvas& canvas = ImageZalAnim->GetPictureCanvas();
+    canvas.Brush.Color = clBlack;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(RECT{0, 0, ImageZalAnim->GetPicture().Width(), ImageZalAnim->GetPicture().Height()});
+    canvas.Draw(AnimOffsetX, AnimOffsetY, ImageZalSrc->GetPicture());
+    AnimSrcRect.top = 0;
+    AnimSrcRect.bottom = FrameHeight;
+    AnimDestRect = RECT{AnimOffsetX + FrameLeft, AnimOffsetY + FrameTop,
+                        AnimOffsetX + FrameLeft + FrameWidth, AnimOffsetY + FrameTop + FrameHeight};
+    ImageZalAnim->Invalidate();
+}
+
+void TFormAboutZal::FormCreate(TObject*) {}
+
+void TFormAboutZal::FormDestroy(TObject*) {}
+
+void TFormAboutZal::FormShow(TObject*)
+{
+    Timer->SetEnabled(true);
+}
+
+void TFormAboutZal::FormHide(TObject*)
+{
+    Timer->SetEnabled(false);
+}
+
+void TFormAboutZal::TimerTimer(TObject*)
+{
+    AnimFrame = (AnimFrame + 1) % FrameCount;
+    AnimSrcRect.left = FrameWidth * AnimFrame;
+    AnimSrcRect.right = AnimSrcRect.left + FrameWidth;
+    ImageZalAnim->GetPictureCanvas().CopyRect(AnimDestRect, ImageZalSrcAnim->GetPicture().Canvas(), AnimSrcRect);
+    ImageZalAnim->Invalidate();
+}
+
+// The label turns to the visited colour first, so it shows while the shell starts its program.
+void TFormAboutZal::LabelEmailAddressClick(TObject*)
+{
+    LabelEmailAddress->GetFont().SetColor(LinkVisitedColor);
+    OpenLink("mailto:" + LabelEmailAddress->GetCaption());
+}
+
+void TFormAboutZal::LabelWebAddressClick(TObject*)
+{
+    LabelWebAddress->GetFont().SetColor(LinkVisitedColor);
+    OpenLink(LabelWebAddress->GetCaption());
+}
+
+void TFormAboutZal::ButtonDoneClick(TObject*)
+{
+    SetModalResult(mrOk);
+}
+
+// The shell's answer is not looked at: a link it cannot open just does nothing.
+void TFormAboutZal::OpenLink(const AnsiString& target)
+{
+    ShellOpen(GetHandle(), "open", target.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+}

@@ -1,0 +1,70 @@
+// The about dialog: a borderless window with the title, the authors, e-mail and web links, a
+// message, a side-bar picture, an animated emblem and a Finished button that ends its modal run.
+#pragma once
+
+#include "controls/IPanel.h"
+#include "platform/Buttons.h"
+#include "platform/ExtCtrls.h"
+#include "platform/Forms.h"
+#include "platform/StdCtrls.h"
+
+#include <cstdint>
+
+class TFormAboutZal : public TForm {
+public:
+    // Loads the layout, then draws the still emblem into ImageZalAnim.
+    explicit TFormAboutZal(TComponent* Owner);
+
+    TIPanel* IPanelMain = nullptr;
+    TIPanel* IPanelSideBar = nullptr;
+    TLabel* LabelTitle = nullptr;
+    TLabel* LabelCopyright = nullptr;
+    TLabel* LabelBy = nullptr;
+    TLabel* LabelNames = nullptr;
+    TBevel* BevelSplit1 = nullptr;
+    TLabel* LabelEmail = nullptr;
+    TLabel* LabelEmailAddress = nullptr;
+    TLabel* LabelWeb = nullptr;
+    TLabel* LabelWebAddress = nullptr;
+    TBevel* BevelSplit2a = nullptr;
+    TBevel* BevelSplit2b = nullptr;
+    TLabel* LabelMessage = nullptr;
+    TSpeedButton* ButtonDone = nullptr;
+    TIPanel* IPanelZalAnim = nullptr;
+    TImage* ImageZalAnim = nullptr;
+    TImage* ImageZalSrc = nullptr;
+    TImage* ImageZalSrcAnim = nullptr;
+    TTimer* Timer = nullptr;
+    TLabel* LabelTitleBuild = nullptr;
+
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormShow(TObject* Sender);
+    void FormHide(TObject* Sender);
+    void TimerTimer(TObject* Sender);
+    void LabelEmailAddressClick(TObject* Sender);
+    void LabelWebAddressClick(TObject* Sender);
+    void ButtonDoneClick(TObject* Sender);
+
+    // Where the 100 x 100 emblem sits inside ImageZalAnim (negative: it overhangs the picture).
+    std::int32_t AnimOffsetX = 0;
+    std::int32_t AnimOffsetY = 0;
+    // The strip's block of the current frame, and the block of ImageZalAnim it is copied to;
+    // right and bottom are exclusive, as everywhere in GDI.
+    RECT AnimSrcRect{};
+    RECT AnimDestRect{};
+    // The colour a link label takes once clicked; the about component sets it.
+    TColor LinkVisitedColor = clMaroon;
+
+    // The shell call behind the links, with ShellExecuteA's arguments. Tests put a recorder here.
+    using TShellExecute = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+    static TShellExecute ShellOpen;
+
+private:
+    void OpenLink(const AnsiString& target);
+};
+
+// The one dialog, created, kept and destroyed by the about component; none until its first run.
+extern TFormAboutZal* FormAboutZal;
+// The animation's frame counter, shared by every dialog and never reset: 0 to 8 between ticks.
+extern std::int32_t AnimFrame;
