@@ -24,4 +24,4 @@ for name, t in runs.items():
 
 echo "== Wine: running stopwatch against a minimal 20 ms timer program, ${seconds} s each"
 bash scripts/build.sh win >/dev/null
-scripts/with-wine.sh build/win bash bench/wine/measure.sh "$seconds" build/win/zentrik.exe build/win/bench_minimal.exe
+scripts/with-wine.sh build/win bash bench/wine/measure.sh "$seconds" build/win/zentrik.exe build/win/bench_minimal.exe build/win/tests/e2e/winprobe.exe

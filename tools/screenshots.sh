@@ -10,4 +10,4 @@ bash scripts/build.sh win >/dev/null
 shots=build/shots
 rm -rf "$shots/wineprefix"
 mkdir -p "$shots"
-scripts/with-wine.sh "$shots" bash tools/screenshots-inner.sh "$out" build/win/zentrik.exe build/win/winprobe.exe
+scripts/with-wine.sh "$shots" bash tools/screenshots-inner.sh "$out" build/win/zentrik.exe build/win/tests/e2e/winprobe.exe

@@ -1,25 +1,27 @@
 #!/usr/bin/env bash
 # Runs under scripts/with-wine.sh: measures one program after the other for SECONDS each and
 # prints CPU seconds (its own process and wineserver), peak RSS and PSS, and the ratios.
-# Usage: measure.sh SECONDS ZENTRIK_EXE MINIMAL_EXE
+# Usage: measure.sh SECONDS ZENTRIK_EXE MINIMAL_EXE WINPROBE_EXE
 set -eu
-seconds=$1 zentrik=$2 minimal=$3
+seconds=$1 zentrik=$2 minimal=$3 PROBE=$4
+. "$(dirname "$0")/../../tests/e2e/e2e.sh"
+set -e
 hz=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 server_pid() { pgrep -n -f wineserver; }
 
-# measure EXE START_CLICK: prints "cpu server_cpu hwm_kib pss_kib"
+# measure EXE TITLE-REGEX START_CLICK: prints "cpu server_cpu hwm_kib pss_kib"
 measure() {
-  local exe=$1 click=$2 name pid wid
+  local exe=$1 title=$2 click=$3 name pid
   name=$(basename "$exe")
   wine "$exe" >/dev/null 2>&1 </dev/null &
-  local end=$((SECONDS + 30))
-  until pid=$(pgrep -n -f "$name") && wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1) && [ -n "$wid" ]; do
-    [ $SECONDS -lt $end ] || { echo "no window from $name" >&2; exit 1; }
-    sleep 0.2
-  done
-  [ "$click" = yes ] && xdotool mousemove --window "$wid" 38 72 click 1
+  wait_until 30 "$name shows its window" client_origin "$title" 172 90 >&2 || exit 1
+  pid=$(pgrep -n -f "$name")
+  if [ "$click" = yes ]; then
+    click_client "$(client_origin "$title" 172 90)" 38 72
+    wait_until 10 "$name runs" window_title_matching '^000:' >&2 || exit 1
+  fi
   local srv c0 s0 c1 s1
   srv=$(server_pid)
   c0=$(cpu_ticks "$pid"); s0=$(cpu_ticks "$srv")
@@ -32,8 +34,10 @@ measure() {
   echo "$(( c1 - c0 )) $(( s1 - s0 )) $hwm $pss"
 }
 
-read -r mc ms mh mp < <(measure "$minimal" no)
-read -r zc zs zh zp < <(measure "$zentrik" yes)
+# Not a first start: no about box before the main window.
+wine reg add 'HKCU\software\Halvercot\Zentrik' /f >/dev/null 2>&1
+read -r mc ms mh mp < <(measure "$minimal" '^Minimal stopwatch' no)
+read -r zc zs zh zp < <(measure "$zentrik" '^Zentrik v2[.]00' yes)
 python3 - "$hz" "$seconds" "$mc" "$ms" "$mh" "$mp" "$zc" "$zs" "$zh" "$zp" <<'PY'
 import sys
 hz, secs, mc, ms, mh, mp, zc, zs, zh, zp = map(float, sys.argv[1:])
