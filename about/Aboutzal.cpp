@@ -1,11 +1,13 @@
-// Unit Aboutzal: the about component's texts, its reading of the version resource, and its
-// settings store.
+// Unit Aboutzal: the about component's texts, pictures and colours, its about dialog, its reading
+// of the version resource, and its settings store.
 //
-// Sections: helpers, construction and texts, version resource, store open/close, the read and
-// write drivers, the typed members.
+// Sections: helpers, class registration, construction and texts, properties, the dialog, version
+// resource, store open/close, the read and write drivers, the typed members.
 #include "about/Aboutzal.h"
 
+#include "about/Formaboutzal.h"
 #include "about/VersionText.h"
+#include "platform/FormLoader.h"
 #include "platform/Forms.h"
 
 #include <windows.h>
@@ -30,21 +32,113 @@ const char NoValue[] = "0";
 // Every setting lies in the INI section whose name is the empty text.
 const AnsiString IniSection;
 
+// The default pictures: bitmap resources of the program, by number.
+constexpr UINT BkgMainResource = 1000;
+constexpr UINT SideBarResource = 1002;
+
+const char NamesOrlanFirst[] = "Orlan Vesk and Tavo Mirell";
+const char NamesTavoFirst[] = "Tavo Mirell and Orlan Vesk";
+
+// The build note starts this many pixels after the title's right edge.
+constexpr int BuildNoteGap = 4;
+
+[[maybe_unused]] const TClassInfo& Registered = TAboutZal::ClassInfo();
+
+// A new empty picture, or none when no memory can be had for it.
+std::unique_ptr<TBitmap> NewPicture()
+{
+    try {
+        return std::make_unique<TBitmap>();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Loads a bitmap resource into an existing picture; a failed load leaves it empty, unreported.
+void LoadDefaultPicture(TBitmap* picture, UINT id)
+{
+    if (!picture)
+        return;
+    try {
+        picture->LoadFromResourceID(id);
+    } catch (...) {
+    }
+}
+
+TFormAboutZal* NewDialog(TComponent* Owner) { return new TFormAboutZal(Owner); }
+
 }  // namespace
+
+// ---- Class registration
+
+const TClassInfo& TAboutZal::ClassInfo()
+{
+    static const TClassInfo info("TAboutZal", [](TComponent* owner) { return new TAboutZal(owner); },
+                                 [](TClassInfo& i) {
+        // The stored pictures are read straight into the component's own picture objects.
+        i.Add<TAboutZal>("BitmapBkgMain", [](TAboutZal& a, const TLayoutValue& v) {
+            if (a.FBitmapBkgMain)
+                v.LoadPicture(*a.FBitmapBkgMain);
+        });
+        i.Add<TAboutZal>("BitmapSideBar", [](TAboutZal& a, const TLayoutValue& v) {
+            if (a.FBitmapSideBar)
+                v.LoadPicture(*a.FBitmapSideBar);
+        });
+        using TColorSetter = void (TAboutZal::*)(TColor);
+        static const std::pair<const char*, TColorSetter> colours[] = {
+            {"Color1Title", &TAboutZal::SetColor1Title},
+            {"Color1Copy", &TAboutZal::SetColor1Copy},
+            {"Color2By", &TAboutZal::SetColor2By},
+            {"Color2Names", &TAboutZal::SetColor2Names},
+            {"Color2WebEmail", &TAboutZal::SetColor2WebEmail},
+            {"ColorMessage", &TAboutZal::SetColorMessage},
+            {"ColorLinkN", &TAboutZal::SetColorLinkN},
+            {"ColorLinkV", &TAboutZal::SetColorLinkV},
+            {"ColorMainButtons", &TAboutZal::SetColorMainButtons},
+        };
+        for (const auto& colour : colours) {
+            const TColorSetter set = colour.second;
+            i.Add<TAboutZal>(colour.first, [set](TAboutZal& a, const TLayoutValue& v) { (a.*set)(v.AsColor()); });
+        }
+        i.Add<TAboutZal>("Message", [](TAboutZal& a, const TLayoutValue& v) { a.SetMessage(v.AsString()); });
+        i.Add<TAboutZal>("TavoFirst", [](TAboutZal& a, const TLayoutValue& v) { a.SetTavoFirst(v.AsBoolean()); });
+    });
+    return info;
+}
+
+TAboutZal::TDialogFactory TAboutZal::DialogFactory = &NewDialog;
 
 // ---- Construction and texts
 
 TAboutZal::TAboutZal(TComponent* Owner) : TComponent(Owner)
 {
-    // The four texts start empty (their initial state) and the version resource fills them.
+    FormAboutZal = nullptr;
+    // The four texts and the message start empty (their initial state); the version resource
+    // fills the texts. The colours and TavoFirst start at their declared defaults.
     GetVersionInfo();
+    FMessage = "";
+    FBitmapBkgMain = NewPicture();
+    FBitmapSideBar = NewPicture();
+    LoadDefaultPicture(FBitmapBkgMain.get(), BkgMainResource);
+    LoadDefaultPicture(FBitmapSideBar.get(), SideBarResource);
     // The store: both halves closed (their initial state), nothing opened yet.
     FAppPath = DirectoryOf(Application->GetExeName());
     FRegBase = "\\software\\Halvercot\\";
     FFirstRun = false;
 }
 
-TAboutZal::~TAboutZal() { Close(); }
+// The dialog is also one of this component's owned components; it goes first, explicitly, so that
+// FormAboutZal never names a destroyed dialog.
+TAboutZal::~TAboutZal()
+{
+    if (FormAboutZal) {
+        delete FormAboutZal;
+        FormAboutZal = nullptr;
+    }
+    FBitmapBkgMain.reset();
+    FBitmapSideBar.reset();
+    Close();
+}
 
 void TAboutZal::SetTitle(AnsiString Value)
 {
@@ -64,11 +158,164 @@ void TAboutZal::SetBuild(AnsiString Value)
     SetAboutTitleString();
 }
 
-void TAboutZal::SetCopyright(AnsiString Value) { FCopyright = std::move(Value); }
+void TAboutZal::SetCopyright(AnsiString Value)
+{
+    FCopyright = std::move(Value);
+    if (FormAboutZal)
+        FormAboutZal->LabelCopyright->SetCaption(FCopyright);
+}
 
 void TAboutZal::SetAboutTitleString()
 {
-    // No about dialog exists in this program yet, so there is nothing to put the texts into.
+    if (!FormAboutZal)
+        return;
+    TLabel* title = FormAboutZal->LabelTitle;
+    title->SetCaption(FTitle + " v" + FVersion);  // the label sizes itself to the new caption
+    FormAboutZal->LabelTitleBuild->SetCaption("(Build " + FBuild + ")");
+    FormAboutZal->LabelTitleBuild->SetLeft(title->GetLeft() + title->GetWidth() + BuildNoteGap);
+}
+
+AnsiString TAboutZal::MakeFormCaption()
+{
+    GetVersionInfo();
+    return FTitle + " v" + FVersion + " " + FCopyright;
+}
+
+// ---- Properties
+
+void TAboutZal::SetBitmapBkgMain(const TBitmap* Value)
+{
+    if (FBitmapBkgMain && Value)
+        FBitmapBkgMain->Assign(Value);
+    if (FormAboutZal)
+        FormAboutZal->IPanelMain->SetBitmap(FBitmapBkgMain.get());
+}
+
+void TAboutZal::SetBitmapSideBar(const TBitmap* Value)
+{
+    if (FBitmapSideBar)
+        FBitmapSideBar->Assign(Value);
+    if (FormAboutZal)
+        FormAboutZal->IPanelSideBar->SetBitmap(FBitmapSideBar.get());
+}
+
+void TAboutZal::SetColor1Title(TColor Value)
+{
+    FColor1Title = Value;
+    if (FormAboutZal) {
+        FormAboutZal->LabelTitle->GetFont().SetColor(Value);
+        FormAboutZal->LabelTitleBuild->GetFont().SetColor(Value);
+    }
+}
+
+void TAboutZal::SetColor1Copy(TColor Value)
+{
+    FColor1Copy = Value;
+    if (FormAboutZal)
+        FormAboutZal->LabelCopyright->GetFont().SetColor(Value);
+}
+
+void TAboutZal::SetColor2By(TColor Value)
+{
+    FColor2By = Value;
+    if (FormAboutZal)
+        FormAboutZal->LabelBy->GetFont().SetColor(Value);
+}
+
+void TAboutZal::SetColor2Names(TColor Value)
+{
+    FColor2Names = Value;
+    if (FormAboutZal)
+        FormAboutZal->LabelNames->GetFont().SetColor(Value);
+}
+
+void TAboutZal::SetColor2WebEmail(TColor Value)
+{
+    FColor2WebEmail = Value;
+    if (FormAboutZal) {
+        FormAboutZal->LabelWeb->GetFont().SetColor(Value);
+        FormAboutZal->LabelEmail->GetFont().SetColor(Value);
+    }
+}
+
+void TAboutZal::SetColorMessage(TColor Value)
+{
+    FColorMessage = Value;
+    if (FormAboutZal)
+        FormAboutZal->LabelMessage->GetFont().SetColor(Value);
+}
+
+void TAboutZal::SetColorLinkN(TColor Value)
+{
+    FColorLinkN = Value;
+    if (FormAboutZal) {
+        FormAboutZal->LabelEmailAddress->GetFont().SetColor(Value);
+        FormAboutZal->LabelWebAddress->GetFont().SetColor(Value);
+    }
+}
+
+void TAboutZal::SetColorLinkV(TColor Value)
+{
+    FColorLinkV = Value;
+    if (FormAboutZal)
+        FormAboutZal->LinkVisitedColor = Value;  // shows at the next click on a link
+}
+
+void TAboutZal::SetColorMainButtons(TColor Value)
+{
+    FColorMainButtons = Value;
+    if (FormAboutZal)
+        FormAboutZal->ButtonDone->GetFont().SetColor(Value);
+}
+
+void TAboutZal::SetMessage(AnsiString Value)
+{
+    if (Value != NoValue)
+        FMessage = std::move(Value);
+    if (FormAboutZal)
+        FormAboutZal->LabelMessage->SetCaption(FMessage);
+}
+
+void TAboutZal::SetTavoFirst(bool Value)
+{
+    FTavoFirst = Value;
+    if (FormAboutZal)
+        FormAboutZal->LabelNames->SetCaption(Value ? NamesTavoFirst : NamesOrlanFirst);
+}
+
+// ---- The dialog
+
+int TAboutZal::Execute()
+{
+    if (!FormAboutZal) {
+        try {
+            FormAboutZal = DialogFactory(this);
+        } catch (const std::bad_alloc&) {
+            FormAboutZal = nullptr;
+        } catch (const Exception&) {
+            FormAboutZal = nullptr;
+        }
+        if (!FormAboutZal)
+            return mrNone;
+        // Each setter with the stored value: copying a picture onto itself leaves it as it is.
+        SetBitmapBkgMain(FBitmapBkgMain.get());
+        SetBitmapSideBar(FBitmapSideBar.get());
+        SetColor1Title(FColor1Title);
+        SetColor1Copy(FColor1Copy);
+        SetColor2By(FColor2By);
+        SetColor2Names(FColor2Names);
+        SetColor2WebEmail(FColor2WebEmail);
+        SetColorMessage(FColorMessage);
+        SetColorLinkN(FColorLinkN);
+        SetColorLinkV(FColorLinkV);
+        SetColorMainButtons(FColorMainButtons);
+        SetMessage(FMessage);
+        SetTavoFirst(FTavoFirst);
+        SetAboutTitleString();
+        FormAboutZal->LabelCopyright->SetCaption(FCopyright);
+    }
+    // The dialog stays, hidden, for the next run; every later setter reaches it directly.
+    return FormAboutZal->ShowModal();
 }
 
 // ---- Version resource

@@ -1,22 +1,32 @@
-// Unit Aboutzal: the about component. It holds the about box's texts, reads them from the program's
-// version resource, and carries a small typed settings store kept in an INI file beside the
-// executable and/or in the product's registry key under the current user.
+// Unit Aboutzal: the about component. It holds the about box's texts, pictures and colours, reads
+// the texts from the program's version resource, composes the main window's caption, runs the about
+// dialog modally (keeping it between runs), and carries a small typed settings store kept in an INI
+// file beside the executable and/or in the product's registry key under the current user.
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/Graphics.h"
 #include "platform/IniFiles.h"
 #include "platform/Registry.h"
 #include "platform/System.h"
 
 #include <memory>
 
+class TClassInfo;
+class TFormAboutZal;
+
 // Which stores one read or write of a setting uses.
 enum IniRegUse { irBoth = 0, irIniOnly = 1, irRegOnly = 2 };
 
 class TAboutZal : public TComponent {
 public:
+    // Reads the version resource and loads the default pictures (bitmap resources 1000 and 1002);
+    // opens no store. Resets FormAboutZal to none.
     explicit TAboutZal(TComponent* Owner);
+    // Destroys the dialog (clearing FormAboutZal), then the pictures, then closes the store.
     ~TAboutZal() override;
+    // Layouts store BitmapBkgMain, BitmapSideBar, the nine colours, Message and TavoFirst.
+    static const TClassInfo& ClassInfo();
 
     // ---- Texts of the version resource
     AnsiString GetTitle() const { return FTitle; }
@@ -31,8 +41,53 @@ public:
     // Sets title, copyright, version and build from string table 080904E4 of the running program's
     // version resource, each only when its key is there.
     void GetVersionInfo();
-    // Puts title, version and build into the about dialog when it exists.
+    // Puts title, version and build into the about dialog when it exists; the build note follows
+    // the title 4 pixels to its right.
     void SetAboutTitleString();
+    // Reads the version resource again and returns title, " v", version, a blank and copyright.
+    AnsiString MakeFormCaption();
+    // Shows the about dialog modally, creating and filling it on the first run, and returns its
+    // modal result; mrNone (0) when the dialog cannot be created.
+    int Execute();
+
+    // How Execute makes the dialog, with its owner. Tests put a failing factory here.
+    using TDialogFactory = TFormAboutZal* (*)(TComponent* Owner);
+    static TDialogFactory DialogFactory;
+
+    // ---- Published properties. A picture may be absent (nullptr) when no memory could be had.
+    TBitmap* GetBitmapBkgMain() const { return FBitmapBkgMain.get(); }
+    TBitmap* GetBitmapSideBar() const { return FBitmapSideBar.get(); }
+    TColor GetColor1Title() const { return FColor1Title; }
+    TColor GetColor1Copy() const { return FColor1Copy; }
+    TColor GetColor2By() const { return FColor2By; }
+    TColor GetColor2Names() const { return FColor2Names; }
+    TColor GetColor2WebEmail() const { return FColor2WebEmail; }
+    TColor GetColorMessage() const { return FColorMessage; }
+    TColor GetColorLinkN() const { return FColorLinkN; }
+    TColor GetColorLinkV() const { return FColorLinkV; }
+    TColor GetColorMainButtons() const { return FColorMainButtons; }
+    // Message's reader; windows.h makes GetMessage a macro.
+    AnsiString GetMessageText() const { return FMessage; }
+    bool GetTavoFirst() const { return FTavoFirst; }
+
+    // Each stores its value and, when the dialog exists, applies it there at once.
+    // Copies Value into the background picture; nullptr keeps the picture as it is.
+    void SetBitmapBkgMain(const TBitmap* Value);
+    // Copies Value into the side-bar picture; nullptr empties it.
+    void SetBitmapSideBar(const TBitmap* Value);
+    void SetColor1Title(TColor Value);
+    void SetColor1Copy(TColor Value);
+    void SetColor2By(TColor Value);
+    void SetColor2Names(TColor Value);
+    void SetColor2WebEmail(TColor Value);
+    void SetColorMessage(TColor Value);
+    void SetColorLinkN(TColor Value);
+    void SetColorLinkV(TColor Value);
+    void SetColorMainButtons(TColor Value);
+    // "0" is the no-value text: it keeps the stored message (and shows it again).
+    void SetMessage(AnsiString Value);
+    // True: "Tavo Mirell and Orlan Vesk"; false: "Orlan Vesk and Tavo Mirell".
+    void SetTavoFirst(bool Value);
 
     // ---- Settings store. Failures never raise: every result is a bool.
     // Open("0", "0"). Result: whether the registry store is open.
@@ -101,6 +156,19 @@ private:
     AnsiString FVersion;
     AnsiString FBuild;
     AnsiString FCopyright;
+    std::unique_ptr<TBitmap> FBitmapBkgMain;
+    std::unique_ptr<TBitmap> FBitmapSideBar;
+    TColor FColor1Title = clBlack;
+    TColor FColor1Copy = clBlack;
+    TColor FColor2By = clBlack;
+    TColor FColor2Names = clBlack;
+    TColor FColor2WebEmail = clBlack;
+    TColor FColorMessage = clMaroon;
+    TColor FColorLinkN = clBlue;
+    TColor FColorLinkV = clMaroon;
+    TColor FColorMainButtons = clWhite;
+    AnsiString FMessage;
+    bool FTavoFirst = false;
 
     std::unique_ptr<TIniFile> FIniFile;
     std::unique_ptr<TRegistry> FRegistry;

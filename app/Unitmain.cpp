@@ -1,4 +1,5 @@
-// The main window's layout binding and its handlers.
+// The main window's layout binding, its handlers, and its use of the about component: position
+// memory, caption and title, the about box.
 #include "app/Unitmain.h"
 
 #include "app/MonotonicClock.h"
@@ -23,12 +24,36 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         .Field("LabelSecs", LabelSecs)
         .Field("LabelMilli", LabelMilli)
         .Field("Timer", Timer)
+        .Field("AboutZal", AboutZal)
         .Handler("ButtonStartClick", this, &TFormMain::ButtonStartClick)
         .Handler("ButtonLapClick", this, &TFormMain::ButtonLapClick)
         .Handler("TimerTimer", this, &TFormMain::TimerTimer)
         .Handler("ButtonAboutClick", this, &TFormMain::ButtonAboutClick)
         .Handler("FormDestroy", this, &TFormMain::FormDestroy);
     LoadLayout(binding);
+
+    int top = 0;
+    int left = 0;
+    if (!AboutZal)
+        return;
+    // A coordinate that cannot be read keeps the layout's rule (centred while poScreenCenter);
+    // a restored one is applied as it stands, on or off the screen.
+    AboutZal->Open();
+    if (AboutZal->Read("FormMainTop", top, irRegOnly)) {
+        SetTop(top);
+        SetPosition(poDesigned);
+    }
+    if (AboutZal->Read("FormMainLeft", left, irRegOnly)) {
+        SetLeft(left);
+        SetPosition(poDesigned);
+    }
+    AboutZal->Close();
+    SetCaption(AboutZal->MakeFormCaption());
+    Application->SetTitle(AboutZal->GetTitle());
+    // Forms show only from Run, Show or ShowModal, so on the first start the modal about box
+    // comes up and goes before the main window is first shown.
+    if (AboutZal->FFirstRun)
+        AboutZal->Execute();
 }
 
 void TFormMain::ShowChanges(const TextChanges& changes)
@@ -68,10 +93,17 @@ void TFormMain::TimerTimer(TObject*)
 
 void TFormMain::ButtonAboutClick(TObject*)
 {
-    // The about box comes with the about component.
+    AboutZal->Execute();
 }
 
+// Runs on every exit, whether or not the position was restored at creation. Also runs when the
+// layout failed to load, possibly before the about component was made.
 void TFormMain::FormDestroy(TObject*)
 {
-    // The position memory comes with the about component.
+    if (!AboutZal)
+        return;
+    AboutZal->Open();
+    AboutZal->Write("FormMainTop", GetTop(), irRegOnly);
+    AboutZal->Write("FormMainLeft", GetLeft(), irRegOnly);
+    AboutZal->Close();
 }

@@ -1,7 +1,9 @@
 // The main window: three image panels with the time, the lap slots and three flat buttons,
-// wired to the stopwatch and a 20 ms timer.
+// wired to the stopwatch and a 20 ms timer; its about component remembers the window's position,
+// gives it its caption and shows the about box.
 #pragma once
 
+#include "about/Aboutzal.h"
 #include "controls/IPanel.h"
 #include "platform/Buttons.h"
 #include "platform/ExtCtrls.h"
@@ -14,6 +16,9 @@ inline constexpr const char* StartupTitle = "Zentrik v2.00 (c) 2001 Halvercot";
 
 class TFormMain : public TForm {
 public:
+    // Loads the layout, restores the position kept in the registry, takes the caption and the
+    // application title from the version resource, and on the product's first start for this
+    // user shows the about box before the window is first shown.
     explicit TFormMain(TComponent* Owner);
 
     TIPanel* IPanel1 = nullptr;
@@ -29,11 +34,13 @@ public:
     TLabel* LabelSecs = nullptr;
     TLabel* LabelMilli = nullptr;
     TTimer* Timer = nullptr;
+    TAboutZal* AboutZal = nullptr;
 
     void ButtonStartClick(TObject* Sender);
     void ButtonLapClick(TObject* Sender);
     void TimerTimer(TObject* Sender);
     void ButtonAboutClick(TObject* Sender);
+    // Saves the window's Top and Left in the registry.
     void FormDestroy(TObject* Sender);
 
 private:

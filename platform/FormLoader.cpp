@@ -301,7 +301,15 @@ TNotifyEvent TLayoutValue::AsEvent() const
 
 void TLayoutValue::LoadPicture(TBitmap& bitmap) const
 {
-    bitmap.LoadFromResourceName(AsIdent());
+    if (Kind != vkInteger) {
+        bitmap.LoadFromResourceName(AsIdent());
+        return;
+    }
+    // A resource number is a 16-bit identifier; 0 would be no resource at all.
+    const int id = AsInteger();
+    if (id < 1 || id > 0xFFFF)
+        throw Exception("bad resource number " + std::to_string(id));
+    bitmap.LoadFromResourceID(UINT(id));
 }
 
 TNotifyEvent TLayoutContext::FindHandler(const AnsiString& name) const

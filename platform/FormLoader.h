@@ -9,6 +9,7 @@
 //     BorderIcons = [biSystemMenu]  sets of identifiers
 //     Position = poScreenCenter     identifiers: enumerations, colours, True/False,
 //     OnDestroy = FormDestroy       handlers the form names, bitmap resource names
+//     Bitmap = 1002                 (a bitmap may also be named by its resource number)
 //     object Panel: TIPanel         children, created in this order and owned by the form
 //       Font.Height = -11
 //     end
@@ -48,7 +49,7 @@ public:
     TColor AsColor() const;
     // The form's handler of that name.
     TNotifyEvent AsEvent() const;
-    // A bitmap resource of the program, by name.
+    // A bitmap resource of the program: by name for an identifier, by number for an integer.
     void LoadPicture(TBitmap& bitmap) const;
 };
 

@@ -32,6 +32,20 @@ wait_until() {
   echo "ok: $what"
 }
 
+# wait_while SECONDS DESCRIPTION COMMAND...: retries COMMAND until it fails or time runs out.
+wait_while() {
+  local limit=$1 what=$2; shift 2
+  local end=$((SECONDS + limit))
+  while "$@" >/dev/null 2>&1; do
+    if [ $SECONDS -ge $end ]; then
+      echo "FAIL: timed out after ${limit}s waiting for: $what" >&2
+      return 1
+    fi
+    sleep 0.2
+  done
+  echo "ok: $what"
+}
+
 # client_origin REGEX WIDTH HEIGHT: "X Y", the screen position of the client area of the visible
 # top-level window whose title matches and whose client area has that size.
 client_origin() {
@@ -46,4 +60,31 @@ click_client() {
   local x0 y0
   read -r x0 y0 <<<"$1"
   xdotool mousemove $((x0 + $2)) $((y0 + $3)) click 1
+}
+
+# x_window REGEX: the X window id of a window whose name matches, if any.
+x_window() {
+  xdotool search --name "$1" 2>/dev/null | head -n1 | grep .
+}
+
+# The main window's title and client size; the about box's client size (it has no title) and the
+# centre of its Finished button in its client area.
+MAIN_TITLE='^Zentrik v2[.]00'
+MAIN_W=172 MAIN_H=90
+ABOUT_W=485 ABOUT_H=220
+FINISHED_X=433 FINISHED_Y=198
+
+main_window_origin() { client_origin "$MAIN_TITLE" $MAIN_W $MAIN_H; }
+about_box_origin() { client_origin '^' $ABOUT_W $ABOUT_H; }
+main_window_or_about_box() { main_window_origin || about_box_origin; }
+
+# wait_for_main_window SECONDS: waits for the main window; an about box that the product's first
+# start shows before it is closed with Finished first.
+wait_for_main_window() {
+  wait_until "$1" "the main window or the first start's about box is shown" main_window_or_about_box || return 1
+  if ! main_window_origin >/dev/null 2>&1; then
+    local box
+    box=$(about_box_origin) && click_client "$box" $FINISHED_X $FINISHED_Y
+  fi
+  wait_until "$1" "the main window is shown" main_window_origin
 }

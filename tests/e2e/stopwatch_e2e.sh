@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# End to end: starts the real zentrik.exe under Wine and Xvfb, clicks Start with a real X mouse
-# event, sees the task-bar title count, then Stop and Reset, and closes the window.
+# End to end: starts the real zentrik.exe under Wine and Xvfb (closing a first start's about box),
+# clicks Start with a real X mouse event, sees the task-bar title count, then Stop and Reset, and
+# closes the window.
 # Usage: stopwatch_e2e.sh ZENTRIK_EXE WINPROBE_EXE
 set -u
 EXE=$1 PROBE=$2
@@ -11,8 +12,9 @@ wine "$EXE" >"$log" 2>&1 </dev/null &
 app=$!
 trap 'kill $app 2>/dev/null; rm -f "$log"' EXIT
 
-wait_until 30 "the main window is shown" client_origin '^Zentrik v2[.]00' 172 90 || exit 1
-main=$(client_origin '^Zentrik v2[.]00' 172 90)
+# The prefix may be new to the product: then its about box comes first.
+wait_for_main_window 30 || exit 1
+main=$(main_window_origin)
 
 # Start/Stop sits at (6, 61) to (72, 84) of the client area, Lap/Reset at (74, 61) to (140, 84).
 click_client "$main" 38 72

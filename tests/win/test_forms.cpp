@@ -2,6 +2,7 @@
 // anchors and auto-size, exceptions in handlers, modal runs that keep timers ticking.
 #include "app/Unitmain.h"
 #include "platform/FormLoader.h"
+#include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,9 @@ end
 
 TEST(MainWindowLayout, HasTheDesignedGeometryFontsAndFrame)
 {
+    // An empty product key: no first-start about box and no remembered position.
+    OwnedRegistryKey productKey(OwnedRegistryKey::ProductKey);  // outlives the window, which saves into it
+    ASSERT_TRUE(OwnedRegistryKey::CreateKey(productKey.Path()));
     auto form = std::make_unique<TFormMain>(nullptr);
     RECT client;
     GetClientRect(form->GetHandle(), &client);

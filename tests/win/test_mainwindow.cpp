@@ -1,6 +1,7 @@
 // The main window at work: clicks on its buttons drive the captions and the application title,
 // the timer moves the digits, and painting never shows the background without the text.
 #include "app/Unitmain.h"
+#include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,8 @@ protected:
     void SetUp() override
     {
         MainStopwatch = Stopwatch();
-        Application->SetTitle(StartupTitle);
+        // The product key exists, so this is no first start and no about box comes first.
+        ASSERT_TRUE(OwnedRegistryKey::CreateKey(ProductKey.Path()));
         Form = std::make_unique<TFormMain>(nullptr);
         Form->Show();
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel3->GetHandle()) != FALSE; }));
@@ -37,6 +39,7 @@ protected:
                Form->LabelMilli->GetCaption();
     }
 
+    OwnedRegistryKey ProductKey{OwnedRegistryKey::ProductKey};  // outlives the window, which saves into it
     std::unique_ptr<TFormMain> Form;
 };
 

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# End to end, in a Wine prefix of its own made afresh: the first start shows the about box before
+# the main window; Finished, Start, Lap, About while running (the task-bar title keeps counting
+# behind the box), Finished, Stop and close, all with real X mouse clicks; the registry then holds
+# the window's position as REG_DWORD values, and a second start opens at the stored position
+# without the about box.
+# Usage: about_e2e.sh WORK_DIR ZENTRIK_EXE WINPROBE_EXE
+set -u
+if [ "${ABOUT_E2E_INNER:-}" != 1 ]; then
+  work=$1
+  mkdir -p "$work"
+  rm -rf "$work/wineprefix"
+  # A private prefix and display of its own, set up as for every test (scripts/with-wine.sh).
+  ABOUT_E2E_INNER=1 exec "$(dirname "$0")/../../scripts/with-wine.sh" "$work" bash "$0" "$@"
+fi
+EXE=$2 PROBE=$3
+. "$(dirname "$0")/e2e.sh"
+
+log=$(mktemp)
+app=""
+trap '[ -n "$app" ] && kill $app 2>/dev/null; rm -f "$log"' EXIT
+
+# Buttons in the main window's client area: Start/Stop, Lap/Reset, About.
+START_X=38 LAP_X=107 ABOUT_X=153 BUTTON_Y=72
+
+# close_and_wait: closes the main window and waits for the program to end with exit code 0.
+close_and_wait() {
+  probe close 'Zentrik v2.00' || { echo "FAIL: no window to close" >&2; return 1; }
+  wait_until 20 "the program ends when its window is closed" bash -c "! kill -0 $app" || return 1
+  wait $app
+  local rc=$?
+  app=""
+  [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
+}
+
+# title_is_not TITLE: the running title is there and differs from TITLE.
+title_is_not() {
+  local now
+  now=$(window_title_matching '^[0-9]{3}:') && [ "$now" != "$1" ]
+}
+
+# stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number.
+stored() {
+  local hex value
+  hex=$(wine reg query 'HKCU\software\Halvercot\Zentrik' /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }') || return 1
+  value=$((hex))
+  [ $value -ge 2147483648 ] && value=$((value - 4294967296))
+  echo $value
+}
+
+# ---- First start: the about box comes alone.
+wine "$EXE" >"$log" 2>&1 </dev/null &
+app=$!
+wait_until 30 "the first start shows the about box" about_box_origin || exit 1
+if main_window_origin >/dev/null 2>&1; then
+  echo "FAIL: the main window is shown together with the first start's about box" >&2; exit 1
+fi
+echo "ok: no main window while the about box is up"
+click_client "$(about_box_origin)" $FINISHED_X $FINISHED_Y
+wait_while 10 "Finished closes the about box" about_box_origin || exit 1
+wait_until 20 "the main window comes after the about box" main_window_origin || exit 1
+main=$(main_window_origin)
+first_title=$(window_title_matching '^Zentrik$') || { echo "FAIL: the application title is not the product title" >&2; exit 1; }
+echo "ok: application title '$first_title'"
+
+click_client "$main" $START_X $BUTTON_Y
+wait_until 20 "the title counts whole seconds while running" window_title_matching '^000:0[1-9]\.00 Zentrik v2\.00' || exit 1
+click_client "$main" $LAP_X $BUTTON_Y
+
+# ---- About while running: the title goes on counting behind the box.
+click_client "$main" $ABOUT_X $BUTTON_Y
+wait_until 10 "About shows the about box" about_box_origin || exit 1
+box=$(about_box_origin)
+before=$(window_title_matching '^[0-9]{3}:')
+wait_until 5 "the title changes while the about box is up (was: $before)" title_is_not "$before" || exit 1
+about_box_origin >/dev/null || { echo "FAIL: the about box went away by itself" >&2; exit 1; }
+echo "ok: the about box is still up"
+click_client "$box" $FINISHED_X $FINISHED_Y
+wait_while 10 "Finished closes the about box" about_box_origin || exit 1
+
+click_client "$main" $START_X $BUTTON_Y
+wait_until 10 "Stop shows a time with its hundredths" window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00' || exit 1
+geometry=$(probe list | awk -F'|' '$3 == 1 && $6 ~ /^Zentrik v2[.]00/ { print $4; exit }')
+close_and_wait || exit 1
+
+# ---- The registry holds where the window was.
+top=$(stored FormMainTop) || { echo "FAIL: no REG_DWORD FormMainTop" >&2; exit 1; }
+left=$(stored FormMainLeft) || { echo "FAIL: no REG_DWORD FormMainLeft" >&2; exit 1; }
+IFS=, read -r gx gy _ _ <<<"$geometry"
+echo "stored: FormMainLeft=$left FormMainTop=$top (window was at $gx,$gy)"
+[ "$left" = "$gx" ] && [ "$top" = "$gy" ] || { echo "FAIL: stored position differs from the window's" >&2; exit 1; }
+
+# ---- Second start: at the stored position, no about box. The first start opened centred, so a
+# position of its own is stored first, to tell a restored window from a centred one.
+left=40 top=30
+wine reg add 'HKCU\software\Halvercot\Zentrik' /v FormMainLeft /t REG_DWORD /d $left /f >/dev/null 2>&1 </dev/null
+wine reg add 'HKCU\software\Halvercot\Zentrik' /v FormMainTop /t REG_DWORD /d $top /f >/dev/null 2>&1 </dev/null
+[ "$(stored FormMainLeft),$(stored FormMainTop)" = "$left,$top" ] || { echo "FAIL: cannot store a position" >&2; exit 1; }
+wine "$EXE" >"$log" 2>&1 </dev/null &
+app=$!
+wait_until 30 "the second start shows the main window" main_window_or_about_box || exit 1
+if about_box_origin >/dev/null 2>&1; then
+  echo "FAIL: the second start shows the about box" >&2; exit 1
+fi
+main_window_origin >/dev/null || { echo "FAIL: the main window is not shown" >&2; exit 1; }
+geometry=$(probe list | awk -F'|' '$3 == 1 && $6 ~ /^Zentrik v2[.]00/ { print $4; exit }')
+IFS=, read -r gx gy _ _ <<<"$geometry"
+[ "$gx" = "$left" ] && [ "$gy" = "$top" ] || { echo "FAIL: opened at $gx,$gy, not at $left,$top" >&2; exit 1; }
+echo "ok: the second start opens at $gx,$gy without the about box"
+close_and_wait || exit 1
+echo "e2e about: passed"
