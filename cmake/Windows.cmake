@@ -65,6 +65,15 @@ endforeach()
 if(TEST test_settings)
   set_tests_properties(test_settings PROPERTIES RUN_SERIAL TRUE)
 endif()
+# The main window's tests take the product's registry key (software\Halvercot\Zentrik) over.
+foreach(name test_mainwindow test_mainwindow_about test_forms)
+  if(TEST ${name})
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endforeach()
+if(TEST test_soak)
+  set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
+endif()
 
 # The window-free logic's tests run inside the Windows build too.
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
