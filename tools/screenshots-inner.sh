@@ -1,23 +1,38 @@
 #!/usr/bin/env bash
-# Runs under scripts/with-wine.sh for tools/screenshots.sh: starts zentrik.exe on a Wine virtual
-# desktop, takes the pictures and closes it. Usage: screenshots-inner.sh OUT_DIR ZENTRIK_EXE WINPROBE_EXE
+# Runs under scripts/with-wine.sh for tools/screenshots.sh, in a fresh prefix, so that the about
+# box of the first start comes first: takes its picture, closes it with Finished, starts the
+# stopwatch and takes the main window's picture. The pictures show the client areas: under Xvfb
+# there is no window manager to draw frames.
+# Usage: screenshots-inner.sh OUT_DIR ZENTRIK_EXE WINPROBE_EXE
 set -u
 out=$1 EXE=$2 PROBE=$3
 . tests/e2e/e2e.sh
 
-wine explorer /desktop=Zentrik,360x240 "$EXE" >/dev/null 2>&1 </dev/null &
-desk=$!
-trap 'wineserver -k 2>/dev/null' EXIT
-wait_until 30 "the virtual desktop is up" x_window '^Zentrik - Wine desktop' || exit 1
-dwid=$(x_window '^Zentrik - Wine desktop')
+# Managed windows: their X windows are exactly their client areas, with no frame drawn by Wine.
+wine reg delete 'HKCU\Software\Wine\X11 Driver' /v Managed /f >/dev/null 2>&1
 
-wait_until 30 "the main window" bash -c "wine '$PROBE' list 2>/dev/null | grep -q '|1|.*|Zentrik v2\.00'" || exit 1
-main=$(wine "$PROBE" list 2>/dev/null | tr -d '\r' | grep -m1 '|1|.*|Zentrik v2\.00')
-geom=$(echo "$main" | cut -d'|' -f4)
-IFS=, read -r x y w h <<<"$geom"
-# Start sits at (38, 72) of the client area; the frame adds the border and caption.
-cx=$(( x + (w - 172) / 2 + 38 )); cy=$(( y + h - 90 - (w - 172) / 2 + 72 ))
-xdotool mousemove --window "$dwid" "$cx" "$cy" click 1
+wine "$EXE" >/dev/null 2>&1 </dev/null &
+trap 'wineserver -k 2>/dev/null' EXIT
+
+# shot NAME "X Y" W H: the screen block of that client area.
+shot() {
+  local x y
+  read -r x y <<<"$2"
+  import -window root -crop "$3x$4+$x+$y" +repage "$out/$1"
+  echo "wrote $out/$1"
+}
+
+wait_until 30 "the about box of the first start" client_origin '' 485 220 || exit 1
+about=$(client_origin '' 485 220)
+sleep 1  # the emblem turns a few frames
+shot about-box.png "$about" 485 220
+click_client "$about" 433 198
+
+wait_until 30 "the main window" client_origin '^Zentrik v2[.]00' 172 90 || exit 1
+main=$(client_origin '^Zentrik v2[.]00' 172 90)
+click_client "$main" 38 72
 wait_until 20 "two seconds have run" window_title_matching '^000:0[2-9]\.00 Zentrik' || exit 1
-import -window "$dwid" -crop "${w}x${h}+${x}+${y}" +repage "$out/main-window.png"
-echo "wrote $out/main-window.png"
+xdotool mousemove 5 5  # no hover frame on the buttons
+click_client "$main" 107 72  # a lap
+sleep 0.5  # the lap is painted
+shot main-window.png "$main" 172 90
