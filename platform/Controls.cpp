@@ -6,6 +6,8 @@
 //   TGraphicControl painted and fed by its parent
 #include "platform/Controls.h"
 
+#include "platform/HandleCount.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -27,8 +29,16 @@ private:
 // A window's DC from GetDC, released on leaving the scope.
 class TWindowDC {
 public:
-    explicit TWindowDC(HWND hwnd) : FWindow(hwnd), FDC(GetDC(hwnd)) {}
-    ~TWindowDC() { ReleaseDC(FWindow, FDC); }
+    explicit TWindowDC(HWND hwnd) : FWindow(hwnd), FDC(GetDC(hwnd))
+    {
+        if (FDC)
+            CountHandleMade(hkWindowDC);
+    }
+    ~TWindowDC()
+    {
+        if (FDC && ReleaseDC(FWindow, FDC))
+            CountHandleFreed(hkWindowDC);
+    }
     TWindowDC(const TWindowDC&) = delete;
     TWindowDC& operator=(const TWindowDC&) = delete;
     HDC Get() const { return FDC; }
@@ -686,14 +696,22 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps;
+        PAINTSTRUCT ps{};
         const HDC dc = BeginPaint(hwnd, &ps);
+        if (dc)
+            CountHandleMade(hkWindowDC);
         struct EndPaintGuard {
             HWND Window;
             PAINTSTRUCT* Paint;
-            ~EndPaintGuard() { EndPaint(Window, Paint); }
+            ~EndPaintGuard()
+            {
+                EndPaint(Window, Paint);
+                if (Paint->hdc)
+                    CountHandleFreed(hkWindowDC);
+            }
         } guard{hwnd, &ps};
-        PaintBuffered(dc, ps.rcPaint);
+        if (dc)
+            PaintBuffered(dc, ps.rcPaint);
         return 0;
     }
     case WM_PRINTCLIENT:

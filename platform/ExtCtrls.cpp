@@ -2,6 +2,7 @@
 #include "platform/ExtCtrls.h"
 
 #include "platform/FormLoader.h"
+#include "platform/HandleCount.h"
 
 namespace {
 [[maybe_unused]] const TClassInfo& RegisteredTimer = TTimer::ClassInfo();
@@ -35,8 +36,7 @@ TTimer::TTimer(TComponent* Owner) : TComponent(Owner)
 
 TTimer::~TTimer()
 {
-    if (FRunning)
-        KillTimer(FWindow.Get(), TimerId);
+    StopTimer();
 }
 
 void TTimer::SetEnabled(bool value)
@@ -51,15 +51,22 @@ void TTimer::SetInterval(unsigned value)
     UpdateTimer();
 }
 
+void TTimer::StopTimer()
+{
+    if (!FRunning)
+        return;
+    if (KillTimer(FWindow.Get(), TimerId))
+        CountHandleFreed(hkTimer);
+    FRunning = false;
+}
+
 void TTimer::UpdateTimer()
 {
-    if (FRunning) {
-        KillTimer(FWindow.Get(), TimerId);
-        FRunning = false;
-    }
+    StopTimer();
     if (FEnabled && FInterval > 0) {
         if (!SetTimer(FWindow.Get(), TimerId, FInterval, nullptr))
             throw Exception("Cannot start a timer");
+        CountHandleMade(hkTimer);
         FRunning = true;
     }
 }

@@ -20,6 +20,7 @@ public:
 private:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void UpdateTimer();
+    void StopTimer();
 
     bool FEnabled = true;
     unsigned FInterval = 1000;

@@ -10,10 +10,14 @@
 namespace {
 TApplication TheApplication;
 
+// Not shared (no LR_SHARED): the icon is the caller's, destroyed by its TIconHandle.
 TIconHandle LoadIconResource(const AnsiString& name)
 {
-    return TIconHandle(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+    const auto icon = static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
+    if (icon)
+        CountHandleMade(hkIcon);
+    return TIconHandle(icon);
 }
 }
 
@@ -156,8 +160,9 @@ void TForm::SetIconResource(const AnsiString& name)
     TIconHandle icon = LoadIconResource(name);
     if (!icon)
         throw Exception("Icon resource " + name + " not found");
+    // The window lets go of the old icon before it is destroyed.
+    SendMessageA(GetHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
     FIcon = std::move(icon);
-    SendMessageA(GetHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.get()));
 }
 
 void TForm::TextChanged()
@@ -320,6 +325,7 @@ TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication()
 {
     DestroyComponents();
+    FHandle.Reset();  // before the icon it shows
 }
 
 void TApplication::Initialize()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "platform/HandleCount.h"
 
 #include <functional>
 #include <memory>
@@ -12,7 +13,11 @@ class TFormBinding;
 
 // Owns one icon and destroys it.
 struct TIconDeleter {
-    void operator()(HICON icon) const { DestroyIcon(icon); }
+    void operator()(HICON icon) const
+    {
+        if (DestroyIcon(icon))
+            CountHandleFreed(hkIcon);
+    }
 };
 using TIconHandle = std::unique_ptr<std::remove_pointer_t<HICON>, TIconDeleter>;
 

@@ -106,7 +106,22 @@ private:
     DcSetting<int> FMode;
 };
 
-using DcHandle = std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&DeleteDC)>;
+// A bitmap's memory DC, made and deleted here only, so that LiveHandles(hkMemoryDC) counts them.
+HDC MakeMemoryDC()
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    if (dc)
+        CountHandleMade(hkMemoryDC);
+    return dc;
+}
+
+void FreeMemoryDC(HDC dc)
+{
+    if (dc && DeleteDC(dc))
+        CountHandleFreed(hkMemoryDC);
+}
+
+using DcHandle = std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&FreeMemoryDC)>;
 
 BITMAPINFO TopDown32(int width, int height)
 {
@@ -333,7 +348,7 @@ TBitmap::~TBitmap()
 void TBitmap::SetSize(int width, int height)
 {
     GdiHandle<HBITMAP> bitmap;
-    DcHandle dc(nullptr, DeleteDC);
+    DcHandle dc(nullptr, FreeMemoryDC);
     HGDIOBJ oldBitmap = nullptr;
     void* bits = nullptr;
     if (width > 0 && height > 0) {
@@ -341,7 +356,7 @@ void TBitmap::SetSize(int width, int height)
         bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap)
             throw Exception("Cannot make a bitmap of " + std::to_string(width) + " x " + std::to_string(height));
-        dc.reset(CreateCompatibleDC(nullptr));
+        dc.reset(MakeMemoryDC());
         if (!dc || !(oldBitmap = SelectObject(dc.get(), bitmap.Get())))
             throw Exception("Cannot make a device context for a bitmap");
         std::fill_n(static_cast<std::uint32_t*>(bits), std::size_t(width) * std::size_t(height), 0x00FFFFFFu);
@@ -351,7 +366,7 @@ void TBitmap::SetSize(int width, int height)
 
     if (FDC) {
         SelectObject(FDC, FOldBitmap);
-        DeleteDC(FDC);
+        FreeMemoryDC(FDC);
     }
     FDC = dc.release();
     FOldBitmap = oldBitmap;

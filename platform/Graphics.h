@@ -4,11 +4,14 @@
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/HandleCount.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 // ---------------------------------------------------------------------------------------------
 // Colours: an RGB value laid out as 0x00BBGGRR, or a system colour (0x80000000 | COLOR_xxx).
@@ -40,24 +43,62 @@ constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);            // 22
 COLORREF ColorToRGB(TColor color);
 
 // ---------------------------------------------------------------------------------------------
+// The handle-count kind of a GDI object type.
+template <class H>
+constexpr THandleKind GdiHandleKind()
+{
+    if constexpr (std::is_same_v<H, HBITMAP>)
+        return hkBitmap;
+    else if constexpr (std::is_same_v<H, HFONT>)
+        return hkFont;
+    else if constexpr (std::is_same_v<H, HPEN>)
+        return hkPen;
+    else if constexpr (std::is_same_v<H, HBRUSH>)
+        return hkBrush;
+    else
+        return hkGdiObject;
+}
+
 // Owns one GDI object (pen, brush, font, bitmap, region) and deletes it. Movable, never copied.
+// Every object it holds is counted in LiveHandles under its type's kind.
 template <class H>
 class GdiHandle {
 public:
     GdiHandle() = default;
-    explicit GdiHandle(H h) : FHandle(h) {}
-    GdiHandle(GdiHandle&& other) noexcept : FHandle(other.Release()) {}
-    GdiHandle& operator=(GdiHandle&& other) noexcept { Reset(other.Release()); return *this; }
+    explicit GdiHandle(H h) : FHandle(h) { if (h) CountHandleMade(Kind); }
+    GdiHandle(GdiHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
+    GdiHandle& operator=(GdiHandle&& other) noexcept
+    {
+        if (this != &other) {
+            Reset();
+            FHandle = std::exchange(other.FHandle, nullptr);
+        }
+        return *this;
+    }
     GdiHandle(const GdiHandle&) = delete;
     GdiHandle& operator=(const GdiHandle&) = delete;
     ~GdiHandle() { Reset(); }
 
     H Get() const { return FHandle; }
     explicit operator bool() const { return FHandle != nullptr; }
-    H Release() { H h = FHandle; FHandle = nullptr; return h; }
-    void Reset(H h = nullptr) { if (FHandle) DeleteObject(FHandle); FHandle = h; }
+    // Hands the object to the caller, who deletes it; it no longer counts as held here.
+    H Release()
+    {
+        if (FHandle)
+            CountHandleFreed(Kind);
+        return std::exchange(FHandle, nullptr);
+    }
+    void Reset(H h = nullptr)
+    {
+        if (FHandle && DeleteObject(FHandle))
+            CountHandleFreed(Kind);
+        FHandle = h;
+        if (h)
+            CountHandleMade(Kind);
+    }
 
 private:
+    static constexpr THandleKind Kind = GdiHandleKind<H>();
     H FHandle = nullptr;
 };
 

@@ -2,15 +2,21 @@
 #include "platform/WindowHandle.h"
 
 #include "platform/Forms.h"
+#include "platform/HandleCount.h"
 
 namespace {
 const char WindowClassName[] = "ZentrikWindow";
 
 LRESULT CALLBACK ForwardingWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    // Every window of the class gets WM_NCCREATE first and WM_NCDESTROY last, also when its
+    // creation fails and when Windows destroys it with its parent or owner.
     if (msg == WM_NCCREATE) {
+        CountHandleMade(hkWindow);
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+    } else if (msg == WM_NCDESTROY) {
+        CountHandleFreed(hkWindow);
     }
     auto* target = reinterpret_cast<TMessageTarget*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!target)
