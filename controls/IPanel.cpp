@@ -24,11 +24,6 @@ TIPBevelStyle BevelValue(const TLayoutValue& v)
     return TIPBevelStyle(v.AsEnum({{"tipNone", tipNone}, {"tipRaised", tipRaised}, {"tipLowered", tipLowered}}));
 }
 
-// Frees the working copy however PaintIt leaves.
-struct TWorkCopyScope {
-    std::unique_ptr<TBitmap>& Copy;
-    ~TWorkCopyScope() { Copy.reset(); }
-};
 }
 
 const TClassInfo& TIPanel::ClassInfo()
@@ -151,13 +146,12 @@ void TIPanel::PaintIt()
         return;
     }
 
-    TWorkCopyScope scope{FWorkCopy};
-    FWorkCopy = std::make_unique<TBitmap>();
-    FWorkCopy->Assign(FBitmap.get());
-    const HDC source = FWorkCopy->Canvas().GetHandle();
+    // Blocks are copied straight from the picture: painting never changes it, and a copy of it
+    // per paint would cost more than the rest of the paint together.
+    const HDC source = FBitmap->Canvas().GetHandle();
     const HDC target = canvas.GetHandle();
-    const int bw = FWorkCopy->Width();
-    const int bh = FWorkCopy->Height();
+    const int bw = FBitmap->Width();
+    const int bh = FBitmap->Height();
 
     switch (FDrawingStyle) {
     case ipSingle: {
@@ -173,7 +167,7 @@ void TIPanel::PaintIt()
         break;
     }
     case ipStretch:
-        canvas.StretchDraw(r, *FWorkCopy);
+        canvas.StretchDraw(r, *FBitmap);
         break;
     case ipTile:
         for (int y = r.top; y < r.bottom; y += bh)

@@ -43,7 +43,6 @@ protected:
 
 private:
     std::unique_ptr<TBitmap> FBitmap;
-    std::unique_ptr<TBitmap> FWorkCopy;  // exists only while PaintIt runs
     TIPBevelStyle FBevelInner = tipNone;
     TIPBevelStyle FBevelOuter = tipNone;
     int FXPosition = 0;

@@ -1,4 +1,4 @@
-// Soak: the main window through 150,000 timer ticks with a full repaint each, and the about box
+// Soak: the main window through 200,000 timer ticks with a full repaint each, and the about box
 // through 200 showings, leave the platform's live handles and the process's memory as they were,
 // and GDI still works afterwards.
 //
@@ -6,8 +6,8 @@
 // it holds (LiveHandles). Independently of those counters: Wine's GDI handle space ends at about
 // 65,480 handles, so a leak of one GDI object per tick, counted or not, would make the paints fail
 // from about tick 65,000 on, and making a pen, a DC or a picture would fail at the end. (Each tick
-// with its repaint takes about 1.6 ms under Wine here, most of it the panels' working copies of
-// their pictures: 150,000 ticks take about four minutes.)
+// with its full repaint of the window takes about 1.4 ms under Wine here: 200,000 ticks take
+// between four and five minutes.)
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
 #include "platform/HandleCount.h"
@@ -31,7 +31,7 @@ const char* const KindNames[HandleKindCount] = {"window", "timer",  "icon", "win
 
 // Memory growth allowed over a whole run. Under Wine one leaked 24-byte allocation costs 48 bytes
 // of private memory and one leaked pen about 130 bytes (measured), so a leak of one allocation or
-// one GDI object per tick grows the process by 6 MiB or more over 150,000 ticks; what stays below
+// one GDI object per tick grows the process by 8 MiB or more over 200,000 ticks; what stays below
 // is the heaps' own slack after the warm-up. A leaked window costs the process only about 300
 // bytes (Wine keeps windows in its server): windows and timers are caught by the counts instead.
 constexpr long long MemoryBound = 1 << 20;
@@ -204,9 +204,9 @@ protected:
 };
 }
 
-TEST_F(Soak, AHundredAndFiftyThousandTicksWithARepaintEachLeakNothing)
+TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
 {
-    constexpr int Ticks = 150000;
+    constexpr int Ticks = 200000;
     TBitmap reference;
     PaintedDigits(reference);
     const RECT digits = Form->LabelMilli->GetBoundsRect();
