@@ -11,6 +11,7 @@
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
 #include "platform/HandleCount.h"
+#include "support/DuringAboutBox.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -109,46 +110,6 @@ bool SamePixels(const TBitmap& a, const TBitmap& b)
            std::equal(a.Pixels(), a.Pixels() + a.Width() * a.Height(), b.Pixels());
 }
 
-// Ends each modal run of the about box from a thread timer, as a user would: once the dialog is
-// visible and its emblem has moved on a frame, a click on Finished. After 10 s it gives up with
-// mrAbort, so that a box that does not close fails the test instead of hanging it.
-struct TFinishedClicker {
-    static TFinishedClicker* Current;
-    int StartFrame = 0;
-    DWORD Started = 0;
-    bool Clicked = false;
-
-    TModalResult Run(TAboutZal& about)
-    {
-        StartFrame = AnimFrame;
-        Started = GetTickCount();
-        Clicked = false;
-        Current = this;
-        const UINT_PTR id = SetTimer(nullptr, 0, 10, &TFinishedClicker::Tick);
-        const TModalResult result = about.Execute();
-        KillTimer(nullptr, id);
-        Current = nullptr;
-        return result;
-    }
-
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        TFinishedClicker* self = Current;
-        TFormAboutZal* dialog = FormAboutZal;
-        if (!self || !dialog || self->Clicked)
-            return;
-        if (GetTickCount() - self->Started > 10000) {
-            dialog->SetModalResult(mrAbort);
-        } else if (IsWindowVisible(dialog->GetHandle()) && AnimFrame != self->StartFrame) {
-            self->Clicked = true;
-            const TSpeedButton& done = *dialog->ButtonDone;
-            const LPARAM at = MAKELPARAM(done.GetLeft() + done.GetWidth() / 2, done.GetTop() + done.GetHeight() / 2);
-            SendMessageA(done.GetParent()->GetHandle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-            SendMessageA(done.GetParent()->GetHandle(), WM_LBUTTONUP, 0, at);
-        }
-    }
-};
-TFinishedClicker* TFinishedClicker::Current = nullptr;
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -259,12 +220,17 @@ TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
 TEST_F(Soak, TwoHundredShowingsOfTheAboutBoxLeakNothing)
 {
     constexpr int Showings = 200;
-    TFinishedClicker clicker;
+    // At each showing, as a user would: once the emblem has moved on a frame, a click on Finished.
+    bool emblemMoved = false;
+    DuringAboutBox user([&] {
+        const int frame = AnimFrame;
+        emblemMoved = WaitFor([&] { return AnimFrame != frame; }, 5s);
+    });
     // The main window's timer goes on ticking behind the box.
     Form->ButtonStart->Click();
     // Warm-up: the first run creates the dialog, which stays, hidden, for the next ones.
     for (int i = 0; i < 2; ++i)
-        ASSERT_EQ(clicker.Run(*Form->AboutZal), mrOk);
+        ASSERT_EQ(Form->AboutZal->Execute(), mrOk);
     ASSERT_NE(FormAboutZal, nullptr);
     TFormAboutZal* const dialog = FormAboutZal;
     Application->ProcessMessages();
@@ -273,8 +239,9 @@ TEST_F(Soak, TwoHundredShowingsOfTheAboutBoxLeakNothing)
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= Showings; ++i) {
-        ASSERT_EQ(clicker.Run(*Form->AboutZal), mrOk) << "showing " << i;
-        ASSERT_TRUE(clicker.Clicked) << "showing " << i;
+        emblemMoved = false;
+        ASSERT_EQ(Form->AboutZal->Execute(), mrOk) << "showing " << i;
+        ASSERT_TRUE(emblemMoved) << "showing " << i;
         ASSERT_FALSE(IsWindowVisible(dialog->GetHandle())) << "showing " << i;
         ASSERT_TRUE(Errors.empty()) << "showing " << i << ": " << Errors.front();
     }
@@ -282,6 +249,7 @@ TEST_F(Soak, TwoHundredShowingsOfTheAboutBoxLeakNothing)
     Application->ProcessMessages();
     std::printf("[   soak   ] %d showings of the about box in %.1f s (%.0f ms each)\n", Showings, seconds,
                 seconds * 1e3 / Showings);
+    EXPECT_EQ(user.Showings(), Showings + 2);
     EXPECT_EQ(FormAboutZal, dialog) << "the box was made again";
     EXPECT_NE(Shown(), shownBefore) << "the main window's timer stood still behind the box";
     ExpectSameAsBefore("after 200 showings", before, Take());
