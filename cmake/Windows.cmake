@@ -1,6 +1,6 @@
 # Windows build: zentrik.exe, one static x86_64 executable, and the GoogleTest executables run under Wine.
 add_compile_definitions(WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX STRICT)
-add_compile_options(-Wall -Wextra -Werror=return-type)
+add_compile_options(-Wall -Wextra -Werror=return-type -ffunction-sections -fdata-sections)
 # Fully static: no libgcc, libstdc++ or winpthread DLL beside the exe.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
@@ -26,6 +26,8 @@ set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_R
 
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
 target_link_libraries(zentrik PRIVATE zentrik_core)
+# Small: unused sections dropped, no symbols in the shipped executable.
+target_link_options(zentrik PRIVATE -Wl,--gc-sections -s)
 
 # Baseline program of the Wine benchmark (bench/run.sh).
 add_executable(bench_minimal WIN32 bench/wine/minimal.cpp)
