@@ -19,24 +19,19 @@ window_title_matching() {
 }
 
 # wait_until SECONDS DESCRIPTION COMMAND...: retries COMMAND until it succeeds or time runs out.
-wait_until() {
-  local limit=$1 what=$2; shift 2
-  local end=$((SECONDS + limit))
-  until "$@" >/dev/null 2>&1; do
-    if [ $SECONDS -ge $end ]; then
-      echo "FAIL: timed out after ${limit}s waiting for: $what" >&2
-      return 1
-    fi
-    sleep 0.2
-  done
-  echo "ok: $what"
-}
+wait_until() { poll_until 0 "$@"; }
 
 # wait_while SECONDS DESCRIPTION COMMAND...: retries COMMAND until it fails or time runs out.
-wait_while() {
-  local limit=$1 what=$2; shift 2
-  local end=$((SECONDS + limit))
-  while "$@" >/dev/null 2>&1; do
+wait_while() { poll_until 1 "$@"; }
+
+# poll_until WANTED SECONDS DESCRIPTION COMMAND...: retries COMMAND until its exit status is 0
+# (WANTED 0) or not 0 (WANTED 1), or time runs out.
+poll_until() {
+  local wanted=$1 limit=$2 what=$3; shift 3
+  local end=$((SECONDS + limit)) rc
+  while :; do
+    "$@" >/dev/null 2>&1 && rc=0 || rc=1
+    [ $rc -eq "$wanted" ] && break
     if [ $SECONDS -ge $end ]; then
       echo "FAIL: timed out after ${limit}s waiting for: $what" >&2
       return 1

@@ -169,7 +169,7 @@ def check_strip(emblem, strip):
 
 def main():
     check_icon()
-    read = {spec[0]: check_bitmap(*spec) for spec in BITMAPS}
+    read = {entry[0]: check_bitmap(*entry) for entry in BITMAPS}
     check_glyph("about_glyph.bmp", read["about_glyph.bmp"])
     check_glyph("finished_glyph.bmp", read["finished_glyph.bmp"])
     check_strip(read["emblem.bmp"], read["emblem_strip.bmp"])
