@@ -9,6 +9,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 bash scripts/setup.sh
 bash scripts/build.sh win >/dev/null
+# zentrik.exe is a 64-bit program: a prefix made for it is a 64-bit one.
+export WINEARCH=${WINEARCH:-win64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}
 exec wine build/win/zentrik.exe
