@@ -113,18 +113,15 @@ TAboutZal::TDialogFactory TAboutZal::DialogFactory = &NewDialog;
 TAboutZal::TAboutZal(TComponent* Owner) : TComponent(Owner)
 {
     FormAboutZal = nullptr;
-    // The four texts and the message start empty (their initial state); the version resource
-    // fills the texts. The colours and TavoFirst start at their declared defaults.
+    // The four texts and the message start empty; the version resource fills the texts. The
+    // colours, TavoFirst and FFirstRun start at their declared defaults, and no store is open.
     GetVersionInfo();
-    FMessage = "";
     FBitmapBkgMain = NewPicture();
     FBitmapSideBar = NewPicture();
     LoadDefaultPicture(FBitmapBkgMain.get(), BkgMainResource);
     LoadDefaultPicture(FBitmapSideBar.get(), SideBarResource);
-    // The store: both halves closed (their initial state), nothing opened yet.
     FAppPath = DirectoryOf(Application->GetExeName());
     FRegBase = "\\software\\Halvercot\\";
-    FFirstRun = false;
 }
 
 // The dialog is also one of this component's owned components; it goes first, explicitly, so that
@@ -367,8 +364,7 @@ bool TAboutZal::Open() { return Open(NoValue, NoValue); }
 
 bool TAboutZal::Open(AnsiString iniName, AnsiString /*regKey*/)
 {
-    if (FIniFile || FRegistry)
-        Close();
+    Close();
 
     try {
         if (iniName != NoValue) {
@@ -406,13 +402,8 @@ void TAboutZal::Close()
 
 void TAboutZal::CloseIni() { FIniFile.reset(); }
 
-void TAboutZal::CloseReg()
-{
-    if (FRegistry) {
-        FRegistry->CloseKey();
-        FRegistry.reset();
-    }
-}
+// Destroying the registry object closes its key.
+void TAboutZal::CloseReg() { FRegistry.reset(); }
 
 void TAboutZal::MakeWrite(AnsiString fileName)
 {

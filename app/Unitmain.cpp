@@ -32,12 +32,12 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         .Handler("FormDestroy", this, &TFormMain::FormDestroy);
     LoadLayout(binding);
 
-    int top = 0;
-    int left = 0;
     if (!AboutZal)
         return;
     // A coordinate that cannot be read keeps the layout's rule (centred while poScreenCenter);
     // a restored one is applied as it stands, on or off the screen.
+    int top = 0;
+    int left = 0;
     AboutZal->Open();
     if (AboutZal->Read("FormMainTop", top, irRegOnly)) {
         SetTop(top);

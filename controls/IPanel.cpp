@@ -19,6 +19,20 @@ std::pair<TColor, TColor> RingColours(TIPBevelStyle style)
     }
 }
 
+// A one-pixel ring of that style, inset pixels inside the w x h panel.
+void DrawRing(TCanvas& canvas, int inset, int w, int h, TIPBevelStyle style)
+{
+    const auto colours = RingColours(style);
+    const int l = inset, t = inset, r = w - 1 - inset, b = h - 1 - inset;
+    canvas.MoveTo(l, b);
+    canvas.Pen.Color = colours.first;
+    canvas.LineTo(l, t);
+    canvas.LineTo(r, t);
+    canvas.Pen.Color = colours.second;
+    canvas.LineTo(r, b);
+    canvas.LineTo(l, b);
+}
+
 TIPBevelStyle BevelValue(const TLayoutValue& v)
 {
     return TIPBevelStyle(v.AsEnum({{"tipNone", tipNone}, {"tipRaised", tipRaised}, {"tipLowered", tipLowered}}));
@@ -49,23 +63,15 @@ const TClassInfo& TIPanel::ClassInfo()
     return info;
 }
 
-TIPanel::TIPanel(TComponent* Owner) : TCustomPanel(Owner), FBitmap(std::make_unique<TBitmap>())
+TIPanel::TIPanel(TComponent* Owner) : TCustomPanel(Owner)
 {
-    FDrawingStyle = ipSingle;
-    FXPosition = 0;
-    FYPosition = 0;
     SetWidth(100);
     SetHeight(36);
 }
 
-TIPanel::~TIPanel()
-{
-    FBitmap.reset();
-}
-
 void TIPanel::SetBitmap(const TBitmap* value)
 {
-    FBitmap->Assign(value);
+    FBitmap.Assign(value);
     Repaint();
 }
 
@@ -115,49 +121,36 @@ void TIPanel::PaintIt()
     RECT r{0, 0, w, h};
     canvas.Pen.Width = 1;
 
+    // An inner ring always has an outer one around it, in the face colour when it has no style.
     if (FBevelOuter != tipNone || FBevelInner != tipNone) {
-        const auto colours = RingColours(FBevelOuter);
-        canvas.MoveTo(0, h - 1);
-        canvas.Pen.Color = colours.first;
-        canvas.LineTo(0, 0);
-        canvas.LineTo(w - 1, 0);
-        canvas.Pen.Color = colours.second;
-        canvas.LineTo(w - 1, h - 1);
-        canvas.LineTo(0, h - 1);
+        DrawRing(canvas, 0, w, h, FBevelOuter);
         InflateRect(&r, -1, -1);
     }
     if (FBevelInner != tipNone) {
-        const auto colours = RingColours(FBevelInner);
-        canvas.MoveTo(1, h - 2);
-        canvas.Pen.Color = colours.first;
-        canvas.LineTo(1, 1);
-        canvas.LineTo(w - 2, 1);
-        canvas.Pen.Color = colours.second;
-        canvas.LineTo(w - 2, h - 2);
-        canvas.LineTo(1, h - 2);
-        r = RECT{2, 2, w - 2, h - 2};
+        DrawRing(canvas, 1, w, h, FBevelInner);
+        InflateRect(&r, -1, -1);
     }
 
-    // Empty() also covers a picture of zero width or height, which could never be tiled.
-    if (FBitmap->Empty()) {
+    auto fillFace = [&canvas, &r] {
         canvas.Brush.Color = clBtnFace;
         canvas.Brush.Style = bsSolid;
         canvas.FillRect(r);
+    };
+    // Empty() also covers a picture of zero width or height, which could never be tiled.
+    if (FBitmap.Empty()) {
+        fillFace();
         return;
     }
 
     // Blocks are copied straight from the picture: painting never changes it, and a copy of it
     // per paint would cost more than the rest of the paint together.
-    const HDC source = FBitmap->Canvas().GetHandle();
+    const HDC source = FBitmap.Canvas().GetHandle();
     const HDC target = canvas.GetHandle();
-    const int bw = FBitmap->Width();
-    const int bh = FBitmap->Height();
-
+    const int bw = FBitmap.Width();
+    const int bh = FBitmap.Height();
     switch (FDrawingStyle) {
     case ipSingle: {
-        canvas.Brush.Color = clBtnFace;
-        canvas.Brush.Style = bsSolid;
-        canvas.FillRect(r);
+        fillFace();
         const int x = r.left + FXPosition;
         const int y = r.top + FYPosition;
         const int cw = std::min(bw, int(r.right) - x);
@@ -167,7 +160,7 @@ void TIPanel::PaintIt()
         break;
     }
     case ipStretch:
-        canvas.StretchDraw(r, *FBitmap);
+        canvas.StretchDraw(r, FBitmap);
         break;
     case ipTile:
         for (int y = r.top; y < r.bottom; y += bh)

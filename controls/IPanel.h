@@ -5,7 +5,6 @@
 #include "platform/ExtCtrls.h"
 
 #include <cstdint>
-#include <memory>
 
 enum TImageDrawStyle : std::uint8_t { ipSingle = 0, ipStretch = 1, ipTile = 2 };
 enum TIPBevelStyle : std::uint8_t { tipNone = 0, tipRaised = 1, tipLowered = 2 };
@@ -13,10 +12,9 @@ enum TIPBevelStyle : std::uint8_t { tipNone = 0, tipRaised = 1, tipLowered = 2 }
 class TIPanel : public TCustomPanel {
 public:
     explicit TIPanel(TComponent* Owner);
-    ~TIPanel() override;
     static const TClassInfo& ClassInfo();
 
-    TBitmap& GetBitmap() { return *FBitmap; }
+    TBitmap& GetBitmap() { return FBitmap; }
     // Copies the picture (nullptr empties it) and repaints fully.
     void SetBitmap(const TBitmap* value);
     TImageDrawStyle GetImageStyle() const { return FDrawingStyle; }
@@ -42,7 +40,7 @@ protected:
     void Paint() override;
 
 private:
-    std::unique_ptr<TBitmap> FBitmap;
+    TBitmap FBitmap;
     TIPBevelStyle FBevelInner = tipNone;
     TIPBevelStyle FBevelOuter = tipNone;
     int FXPosition = 0;

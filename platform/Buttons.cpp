@@ -119,7 +119,7 @@ void TSpeedButton::Paint()
     // Glyph and caption side by side, centred together; pushed 1 pixel down-right when pressed.
     const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
     const int glyphHeight = FGlyph.Empty() ? 0 : FGlyph.Height();
-    CopyFont(canvas.Font, GetFont());
+    canvas.Font.Assign(GetFont());
     const AnsiString caption = GetCaption();
     const SIZE text = caption.empty() ? SIZE{0, 0} : canvas.TextExtent(caption);
     const int spacing = glyphWidth > 0 && text.cx > 0 ? GlyphSpacing : 0;

@@ -90,15 +90,6 @@ TCanvas& MeasuringCanvas()
     return surface.Canvas();
 }
 
-void CopyFont(TFont& target, const TFont& source)
-{
-    if (target.GetName() == source.GetName() && target.GetHeight() == source.GetHeight() &&
-        target.GetColor() == source.GetColor() && target.GetStyle() == source.GetStyle() &&
-        target.GetCharset() == source.GetCharset())
-        return;
-    target.Assign(source);
-}
-
 // ---------------------------------------------------------------------------------------------
 // TControl
 
@@ -221,7 +212,7 @@ void TControl::TakeParentFont()
     if (!FParent)
         return;
     TFlagScope taking(FTakingParentFont);
-    CopyFont(FFont, FParent->GetFont());
+    FFont.Assign(FParent->GetFont());
 }
 
 void TControl::TextChanged()

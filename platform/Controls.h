@@ -231,5 +231,3 @@ private:
 
 // A canvas on a memory device context for measuring text; lives as long as the program.
 TCanvas& MeasuringCanvas();
-// Makes target's font the same as source's, leaving it untouched when it already is.
-void CopyFont(TFont& target, const TFont& source);

@@ -111,7 +111,8 @@ class TFont {
 public:
     TFont();
 
-    void Assign(const TFont& source);  // copies every attribute
+    // Copies every attribute; when they all match already, nothing changes and OnChange stays quiet.
+    void Assign(const TFont& source);
     HFONT Handle() const;              // owned by the font; valid until the next change
 
     AnsiString GetName() const { return FName; }

@@ -1,7 +1,7 @@
 // The registry: an owned key handle and the registry object with one current key under a root key.
 #pragma once
 
-#include "platform/IniFiles.h"  // TDateTime
+#include "platform/Classes.h"
 #include "platform/System.h"
 
 #include <windows.h>

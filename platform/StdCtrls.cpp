@@ -70,7 +70,7 @@ UINT TLabel::TextFlags() const
 void TLabel::AdjustSize()
 {
     TCanvas& canvas = MeasuringCanvas();
-    CopyFont(canvas.Font, GetFont());
+    canvas.Font.Assign(GetFont());
     // An empty caption still takes one line's height.
     const AnsiString text = GetCaption().empty() ? AnsiString(" ") : GetCaption();
     RECT r{0, 0, FWordWrap ? GetWidth() : 0, 0};
@@ -87,7 +87,7 @@ void TLabel::Paint()
         canvas.Brush.Style = bsSolid;
         canvas.FillRect(client);
     }
-    CopyFont(canvas.Font, GetFont());
+    canvas.Font.Assign(GetFont());
     if (!GetEnabled())
         canvas.Font.SetColor(clGrayText);
     canvas.Brush.Style = bsClear;
