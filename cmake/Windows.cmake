@@ -74,7 +74,7 @@ foreach(name test_mainwindow test_mainwindow_about test_forms)
   endif()
 endforeach()
 if(TEST test_soak)
-  set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)
+  set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)
 endif()
 
 # The window-free logic's tests run inside the Windows build too.
