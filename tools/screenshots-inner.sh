@@ -22,17 +22,17 @@ shot() {
   echo "wrote $out/$1"
 }
 
-wait_until 30 "the about box of the first start" client_origin '' 485 220 || exit 1
-about=$(client_origin '' 485 220)
+wait_until 30 "the about box of the first start" about_box_origin || exit 1
+about=$(about_box_origin)
 sleep 1  # the emblem turns a few frames
-shot about-box.png "$about" 485 220
-click_client "$about" 433 198
+shot about-box.png "$about" $ABOUT_W $ABOUT_H
+click_client "$about" $FINISHED_X $FINISHED_Y
 
-wait_until 30 "the main window" client_origin '^Zentrik v2[.]00' 172 90 || exit 1
-main=$(client_origin '^Zentrik v2[.]00' 172 90)
+wait_until 30 "the main window" main_window_origin || exit 1
+main=$(main_window_origin)
 click_client "$main" 38 72
 wait_until 20 "two seconds have run" window_title_matching '^000:0[2-9]\.00 Zentrik' || exit 1
 xdotool mousemove 5 5  # no hover frame on the buttons
 click_client "$main" 107 72  # a lap
 sleep 0.5  # the lap is painted
-shot main-window.png "$main" 172 90
+shot main-window.png "$main" $MAIN_W $MAIN_H

@@ -57,11 +57,6 @@ click_client() {
   xdotool mousemove $((x0 + $2)) $((y0 + $3)) click 1
 }
 
-# x_window REGEX: the X window id of a window whose name matches, if any.
-x_window() {
-  xdotool search --name "$1" 2>/dev/null | head -n1 | grep .
-}
-
 # The main window's title and client size; the about box's client size (it has no title) and the
 # centre of its Finished button in its client area.
 MAIN_TITLE='^Zentrik v2[.]00'
