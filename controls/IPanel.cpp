@@ -24,6 +24,10 @@ void DrawRing(TCanvas& canvas, int inset, int w, int h, TIPBevelStyle style)
 {
     const auto colours = RingColours(style);
     const int l = inset, t = inset, r = w - 1 - inset, b = h - 1 - inset;
+    // A repaint of a child's box inside the ring (the running digits) need not draw it.
+    const RECT clip = canvas.ClipRect();
+    if (clip.left > l && clip.top > t && clip.right <= r && clip.bottom <= b)
+        return;
     canvas.MoveTo(l, b);
     canvas.Pen.Color = colours.first;
     canvas.LineTo(l, t);

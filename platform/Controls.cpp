@@ -13,17 +13,33 @@
 #include <algorithm>
 
 namespace {
-// Saves a DC's state (clip region, origin, selections) and restores it on leaving the scope.
-class TSavedDC {
+// Narrows a DC's clip region to a rectangle and, when asked, moves its origin to the rectangle's
+// top-left corner; puts both back on leaving the scope. Selections are left alone (the canvas
+// undoes its own), which spares the reselection of the DC's font that RestoreDC makes: under
+// Wine each font selection into a colour DC looks up X resources on disk.
+class TClipScope {
 public:
-    explicit TSavedDC(HDC dc) : FDC(dc), FSaved(SaveDC(dc)) {}
-    ~TSavedDC() { RestoreDC(FDC, FSaved); }
-    TSavedDC(const TSavedDC&) = delete;
-    TSavedDC& operator=(const TSavedDC&) = delete;
+    TClipScope(HDC dc, const RECT& r, bool moveOrigin) : FDC(dc), FSaved(CreateRectRgn(0, 0, 0, 0))
+    {
+        FHadClip = FSaved && GetClipRgn(dc, FSaved.Get()) == 1;
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        FMoved = moveOrigin && OffsetViewportOrgEx(dc, r.left, r.top, &FOrigin);
+    }
+    ~TClipScope()
+    {
+        if (FMoved)
+            SetViewportOrgEx(FDC, FOrigin.x, FOrigin.y, nullptr);
+        SelectClipRgn(FDC, FHadClip ? FSaved.Get() : nullptr);
+    }
+    TClipScope(const TClipScope&) = delete;
+    TClipScope& operator=(const TClipScope&) = delete;
 
 private:
     HDC FDC;
-    int FSaved;
+    GdiHandle<HRGN> FSaved;
+    bool FHadClip = false;
+    bool FMoved = false;
+    POINT FOrigin{0, 0};
 };
 
 // A window's DC from GetDC, released on leaving the scope.
@@ -80,14 +96,6 @@ LPCSTR SystemCursor(TCursor cursor)
     default: return nullptr;
     }
 }
-}
-
-TCanvas& MeasuringCanvas()
-{
-    static TBitmap surface;
-    if (surface.Empty())
-        surface.SetSize(1, 1);
-    return surface.Canvas();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -561,9 +569,7 @@ void TWinControl::PaintControls(HDC dc)
         const RECT b = g->GetBoundsRect();
         if (!RectVisible(dc, &b))
             continue;
-        TSavedDC saved(dc);
-        IntersectClipRect(dc, b.left, b.top, b.right, b.bottom);
-        OffsetViewportOrgEx(dc, b.left, b.top, nullptr);
+        TClipScope clip(dc, b, true);
         g->PaintOn(dc);
     }
 }
@@ -577,8 +583,7 @@ void TWinControl::PaintBuffered(HDC dc, const RECT& area)
         FBackBuffer.SetSize(client.right, client.bottom);
     const HDC buffer = FBackBuffer.Canvas().GetHandle();
     {
-        TSavedDC saved(buffer);
-        IntersectClipRect(buffer, area.left, area.top, area.right, area.bottom);
+        TClipScope clip(buffer, area, false);
         PaintContent(buffer);
     }
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer,

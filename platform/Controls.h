@@ -229,5 +229,3 @@ private:
     TCanvas FCanvas;
 };
 
-// A canvas on a memory device context for measuring text; lives as long as the program.
-TCanvas& MeasuringCanvas();

@@ -326,6 +326,13 @@ SIZE TCanvas::TextExtent(const AnsiString& text)
     return size;
 }
 
+RECT TCanvas::ClipRect() const
+{
+    RECT r{0, 0, 0, 0};
+    GetClipBox(FHandle, &r);
+    return r;
+}
+
 // A point outside the DC's surface gives CLR_INVALID, which reads as -1.
 TColor TCanvas::GetPixel(int x, int y) const
 {
@@ -335,6 +342,15 @@ TColor TCanvas::GetPixel(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     SetPixelV(FHandle, x, y, ColorToRGB(color));
+}
+
+// The DC keeps the 1 x 1 monochrome bitmap it is made with: text measures the same as on any
+// screen-compatible DC, and fonts select into it far more cheaply than into a colour DIB.
+TCanvas& MeasuringCanvas()
+{
+    static const DcHandle dc(MakeMemoryDC(), FreeMemoryDC);
+    static TCanvas canvas(dc.get());
+    return canvas;
 }
 
 // ---------------------------------------------------------------------------------------------

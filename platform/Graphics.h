@@ -187,12 +187,16 @@ public:
     // returns the text height, and with DT_CALCRECT adjusts r without drawing.
     int TextRect(RECT& r, const AnsiString& text, UINT flags);
     SIZE TextExtent(const AnsiString& text);
+    RECT ClipRect() const;                         // bounds of what drawing can reach now
     TColor GetPixel(int x, int y) const;           // as RGB
     void SetPixel(int x, int y, TColor color);
 
 private:
     HDC FHandle;
 };
+
+// A canvas for measuring text, on a memory DC of its own that lives as long as the program.
+TCanvas& MeasuringCanvas();
 
 // ---------------------------------------------------------------------------------------------
 // A bitmap: a 32-bit top-down DIB section with a memory DC of its own, or empty.

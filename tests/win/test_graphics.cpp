@@ -656,6 +656,7 @@ TEST_F(DcLeftAsFound, AfterEveryDrawingCall)
         {"TextExtent", [&] { c.TextExtent("Ab"); }},
         {"SetPixel", [&] { c.SetPixel(1, 1, clBlue); }},
         {"GetPixel", [&] { c.GetPixel(1, 1); }},
+        {"ClipRect", [&] { c.ClipRect(); }},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.name);

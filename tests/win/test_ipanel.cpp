@@ -40,13 +40,30 @@ const COLORREF Light = ColorToRGB(clBtnHighlight);
 const COLORREF Dark = ColorToRGB(cl3DDkShadow);
 const COLORREF Marker = RGB(255, 0, 255);
 
+// Makes out a w x h picture filled with Marker.
+void FillWithMarker(TBitmap& out, int w, int h)
+{
+    out.SetSize(w, h);
+    out.Canvas().Brush.Color = TColor(Marker);
+    out.Canvas().FillRect(RECT{0, 0, w, h});
+}
+
 // Paints the panel on a bitmap of its size, first filled with Marker.
 void Render(TIPanel& panel, TBitmap& out)
 {
-    out.SetSize(panel.GetWidth(), panel.GetHeight());
-    out.Canvas().Brush.Color = TColor(Marker);
-    out.Canvas().FillRect(RECT{0, 0, out.Width(), out.Height()});
+    FillWithMarker(out, panel.GetWidth(), panel.GetHeight());
     panel.PaintWindow(out.Canvas().GetHandle());
+}
+
+// A w x h panel, raised outside and lowered inside, tiled with a coded picture of tw x th.
+void MakeTiledPanel(TIPanel& panel, TBitmap& picture, int w, int h, int tw, int th)
+{
+    panel.SetBounds(0, 0, w, h);
+    panel.SetOuterBorderStyle(tipRaised);
+    panel.SetInnerBorderStyle(tipLowered);
+    MakeCodedPicture(picture, tw, th);
+    panel.SetBitmap(&picture);
+    panel.SetImageStyle(ipTile);
 }
 }
 
@@ -122,6 +139,104 @@ INSTANTIATE_TEST_SUITE_P(
                     BevelCase{tipRaised, tipLowered, Light, Dark, Dark, Light},
                     BevelCase{tipLowered, tipRaised, Dark, Light, Light, Dark}));
 
+// A paint clipped to part of the panel (as for a repaint of one child's box) gives there
+// exactly the pixels of a full paint, rings included wherever the clip reaches them.
+TEST(IPanel, APaintClippedToAnyPartMatchesTheFullPaintThere)
+{
+    TIPanel panel(nullptr);
+    TBitmap picture;
+    MakeTiledPanel(panel, picture, 20, 12, 7, 5);
+    TBitmap full;
+    Render(panel, full);
+
+    const RECT clips[] = {
+        {19, 0, 20, 12},  // the outer ring's right column
+        {0, 11, 20, 12},  // its bottom row
+        {0, 0, 1, 1},     // its top-left corner
+        {18, 1, 19, 11},  // the inner ring's right column
+        {1, 1, 5, 5},     // its top-left corner and a little inside
+        {15, 7, 19, 11},  // its bottom-right corner and a little inside
+        {1, 1, 19, 11},   // the inner ring and everything inside it
+        {2, 10, 18, 11},  // the inner ring's bottom row
+        {2, 2, 18, 10},   // only the picture area
+        {5, 3, 9, 7},     // a small box inside it
+    };
+    for (const RECT& clip : clips) {
+        SCOPED_TRACE(testing::Message() << clip.left << "," << clip.top << " - " << clip.right << "," << clip.bottom);
+        TBitmap out;
+        FillWithMarker(out, 20, 12);
+        const HDC dc = out.Canvas().GetHandle();
+        IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
+        panel.PaintWindow(dc);
+        SelectClipRgn(dc, nullptr);
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x) {
+                const POINT p{x, y};
+                ASSERT_EQ(Pixel(out, x, y), PtInRect(&clip, p) ? Pixel(full, x, y) : Marker) << x << "," << y;
+            }
+    }
+}
+
+namespace {
+// A child that fills far beyond its own box with one colour.
+class TFiller : public TGraphicControl {
+public:
+    TFiller(TComponent* owner, COLORREF colour) : TGraphicControl(owner), FColour(colour) {}
+
+protected:
+    void Paint() override
+    {
+        GetCanvas().Brush.Color = TColor(FColour);
+        GetCanvas().FillRect(RECT{-100, -100, 100, 100});
+    }
+
+private:
+    COLORREF FColour;
+};
+}
+
+// Each child paints at its own origin inside its own box, whatever the child before it did, and
+// the DC's clip region and origin are as they were when the paint began.
+TEST(IPanel, ChildrenPaintInTheirOwnBoxesAndLeaveTheDcsClipAndOriginAsFound)
+{
+    TIPanel panel(nullptr);
+    panel.SetBounds(0, 0, 40, 20);
+    auto* first = new TFiller(&panel, RGB(255, 0, 0));
+    first->SetParent(&panel);
+    first->SetBounds(2, 2, 10, 5);
+    auto* second = new TFiller(&panel, RGB(0, 0, 255));
+    second->SetParent(&panel);
+    second->SetBounds(20, 8, 6, 6);
+
+    TBitmap out;
+    FillWithMarker(out, 40, 20);
+    const HDC dc = out.Canvas().GetHandle();
+    IntersectClipRect(dc, 0, 0, 39, 20);  // a clip of the caller's own: all but the last column
+    panel.PaintContent(dc);
+
+    GdiHandle<HRGN> clip(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_EQ(GetClipRgn(dc, clip.Get()), 1);
+    RECT box;
+    GetRgnBox(clip.Get(), &box);
+    EXPECT_EQ(box, (RECT{0, 0, 39, 20}));
+    POINT origin{-1, -1};
+    GetViewportOrgEx(dc, &origin);
+    EXPECT_EQ(origin.x, 0);
+    EXPECT_EQ(origin.y, 0);
+    SelectClipRgn(dc, nullptr);
+
+    const RECT firstBox{2, 2, 12, 7}, secondBox{20, 8, 26, 14};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const POINT p{x, y};
+            const COLORREF expected = x == 39                   ? Marker
+                                      : PtInRect(&firstBox, p)  ? RGB(255, 0, 0)
+                                      : PtInRect(&secondBox, p) ? RGB(0, 0, 255)
+                                                                : Face;
+            ASSERT_EQ(Pixel(out, x, y), expected) << x << "," << y;
+        }
+}
+
 TEST(IPanel, SingleClipsAtTheRightAndBottomOnlyAndNegativeOffsetsCoverTheBevel)
 {
     TIPanel panel(nullptr);
@@ -182,13 +297,8 @@ TEST(IPanel, SingleFillsAroundASmallPictureAndDrawsNothingPastTheEdges)
 TEST(IPanel, TileCutsTheLastColumnAndRowAndIgnoresTheOffsets)
 {
     TIPanel panel(nullptr);
-    panel.SetBounds(0, 0, 29, 21);  // inner area 2..26 x 2..18: 25 x 17 for 10 x 6 tiles
-    panel.SetOuterBorderStyle(tipRaised);
-    panel.SetInnerBorderStyle(tipLowered);
     TBitmap picture;
-    MakeCodedPicture(picture, 10, 6);
-    panel.SetBitmap(&picture);
-    panel.SetImageStyle(ipTile);
+    MakeTiledPanel(panel, picture, 29, 21, 10, 6);  // inner area 2..26 x 2..18: 25 x 17 for 10 x 6 tiles
     panel.SetXPos(4);
     panel.SetYPos(3);
     TBitmap out;
