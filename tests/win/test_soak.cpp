@@ -6,8 +6,8 @@
 // it holds (LiveHandles). Independently of those counters: Wine's GDI handle space ends at about
 // 65,480 handles, so a leak of one GDI object per tick, counted or not, would make the paints fail
 // from about tick 65,000 on, and making a pen, a DC or a picture would fail at the end. (Each tick
-// with its full repaint of the window takes about 1.4 ms under Wine here: 200,000 ticks take
-// between four and five minutes.)
+// with its full repaint of the window takes 1.4 to 1.8 ms under Wine here, by the machine's load:
+// 200,000 ticks take between four and seven minutes.)
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
 #include "platform/HandleCount.h"
