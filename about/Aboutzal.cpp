@@ -319,8 +319,9 @@ int TAboutZal::Execute()
 
 void TAboutZal::GetVersionInfo()
 {
+    const AnsiString exe = Application->GetExeName();
     DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeA(Application->GetExeName().c_str(), &handle);
+    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
     if (size == 0)
         return;
     std::vector<char> block;
@@ -329,7 +330,7 @@ void TAboutZal::GetVersionInfo()
     } catch (const std::bad_alloc&) {
         return;
     }
-    if (!GetFileVersionInfoA(Application->GetExeName().c_str(), 0, size, block.data()))
+    if (!GetFileVersionInfoA(exe.c_str(), 0, size, block.data()))
         return;
 
     // A found value is read up to its zero byte but never past the end of the block.

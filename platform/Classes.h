@@ -14,6 +14,18 @@ public:
     virtual ~TObject() = default;
 };
 
+// Sets a flag for one scope: true from construction, false again on leaving.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagScope() { FFlag = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& FFlag;
+};
+
 // An event handler: a bound member function or any callable, given the object that fired it.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 

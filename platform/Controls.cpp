@@ -64,6 +64,30 @@ private:
     HDC FDC;
 };
 
+// The DC of a WM_PAINT, from BeginPaint, ended on leaving the scope.
+class TPaintDC {
+public:
+    explicit TPaintDC(HWND hwnd) : FWindow(hwnd)
+    {
+        if (BeginPaint(hwnd, &FPaint))
+            CountHandleMade(hkWindowDC);
+    }
+    ~TPaintDC()
+    {
+        EndPaint(FWindow, &FPaint);  // also after a failed BeginPaint, as Windows asks
+        if (FPaint.hdc)
+            CountHandleFreed(hkWindowDC);
+    }
+    TPaintDC(const TPaintDC&) = delete;
+    TPaintDC& operator=(const TPaintDC&) = delete;
+    HDC Get() const { return FPaint.hdc; }
+    const RECT& Area() const { return FPaint.rcPaint; }  // what needs painting
+
+private:
+    HWND FWindow;
+    PAINTSTRUCT FPaint{};
+};
+
 // Binds a canvas to a DC for one scope.
 class TCanvasBinding {
 public:
@@ -74,18 +98,6 @@ public:
 
 private:
     TCanvas& FCanvas;
-};
-
-// Sets a flag for one scope.
-class TFlagScope {
-public:
-    explicit TFlagScope(bool& flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagScope() { FFlag = false; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
 };
 
 LPCSTR SystemCursor(TCursor cursor)
@@ -692,22 +704,9 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        const HDC dc = BeginPaint(hwnd, &ps);
-        if (dc)
-            CountHandleMade(hkWindowDC);
-        struct EndPaintGuard {
-            HWND Window;
-            PAINTSTRUCT* Paint;
-            ~EndPaintGuard()
-            {
-                EndPaint(Window, Paint);
-                if (Paint->hdc)
-                    CountHandleFreed(hkWindowDC);
-            }
-        } guard{hwnd, &ps};
-        if (dc)
-            PaintBuffered(dc, ps.rcPaint);
+        TPaintDC dc(hwnd);
+        if (dc.Get())
+            PaintBuffered(dc.Get(), dc.Area());
         return 0;
     }
     case WM_PRINTCLIENT:

@@ -246,11 +246,7 @@ TModalResult TForm::ShowModal()
     for (HWND hwnd : disabled.Windows)
         EnableWindow(hwnd, FALSE);
 
-    struct TModalScope {
-        bool& Flag;
-        ~TModalScope() { Flag = false; }
-    } modal{FModal};
-    FModal = true;
+    TFlagScope modal(FModal);
     FModalResult = mrNone;
     Show();
     while (FModalResult == mrNone) {
