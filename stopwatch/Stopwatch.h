@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <string>
 
@@ -34,7 +35,11 @@ enum class DisplayText : std::uint8_t {
 // The texts one operation wrote, in the order it wrote them. No operation writes more than nine.
 class TextChanges {
 public:
-    void Add(DisplayText text) { FItems[FCount++] = text; }
+    void Add(DisplayText text)
+    {
+        assert(FCount < FItems.size() && "an operation wrote more texts than there are");
+        FItems[FCount++] = text;
+    }
     std::size_t size() const { return FCount; }
     bool empty() const { return FCount == 0; }
     const DisplayText* begin() const { return FItems.data(); }

@@ -201,4 +201,15 @@ TEST(MillisBetween, PresentDayReadingsGiveTheTrueDifference)
         EXPECT_EQ(MillisBetween(c.a, c.b), c.ms);
 }
 
+#if !defined(NDEBUG) && GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+TEST(TextChangesDeathTest, AddingMoreTextsThanThereAreStops)
+{
+    TextChanges changes;
+    for (std::size_t i = 0; i < std::size_t(DT::Count); ++i)
+        changes.Add(DT::Title);
+    EXPECT_EQ(changes.size(), std::size_t(DT::Count));
+    EXPECT_DEATH(changes.Add(DT::Title), "more texts than there are");
+}
+#endif
+
 }  // namespace
