@@ -105,6 +105,13 @@ TEST_F(StopwatchTest, CrossingAMinuteChangesAllThreeTextsAndTheTitleInOneTick)
     EXPECT_EQ(sw.Text(DT::Title), Title("001:00.00"));
 }
 
+TEST_F(StopwatchTest, AJumpOfWholeMinutesWithEqualSecondsRewritesTheTitle)
+{
+    RunTo(61000);
+    sw.Tick(After(Base, 3 * 60000 + 1000));
+    EXPECT_EQ(sw.Text(DT::Title), Title("003:01.00"));
+}
+
 TEST_F(StopwatchTest, StopKeepsTheDisplayedTimeAndStartResumesFromIt)
 {
     RunTo(500);
