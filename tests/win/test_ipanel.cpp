@@ -311,6 +311,17 @@ TEST(IPanel, TileCutsTheLastColumnAndRowAndIgnoresTheOffsets)
     EXPECT_EQ(Pixel(out, 28, 20), Dark);
 }
 
+TEST(IPanel, TileTallerThanWideIsCutAtTheBottomInsideTheBevels)
+{
+    TIPanel panel(nullptr);
+    TBitmap picture;
+    MakeTiledPanel(panel, picture, 29, 17, 4, 7);  // inner rows 2..14: tiles at rows 2 and 9, the second cut to 6
+    TBitmap out;
+    Render(panel, out);
+    EXPECT_EQ(Pixel(out, 5, 14), Coded(3, 5));
+    EXPECT_EQ(Pixel(out, 5, 15), Light);  // the inner ring's bottom row
+}
+
 TEST(IPanel, StretchScalesThePictureOverTheDrawingRectangle)
 {
     TIPanel panel(nullptr);
