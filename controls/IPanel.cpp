@@ -91,6 +91,9 @@ void TIPanel::SetYPos(int value)
     Repaint();
 }
 
+// The three style setters paint the panel alone, at once and without invalidating, so its
+// children stay hidden under the new face until the next full paint. That is the component's
+// published rule for them (the picture setters repaint fully instead), kept on purpose.
 void TIPanel::SetImageStyle(TImageDrawStyle value)
 {
     FDrawingStyle = value;
@@ -118,6 +121,11 @@ void TIPanel::Paint()
 }
 
 void TIPanel::PaintIt()
+{
+    DrawOnWindow([this] { DrawBevelsAndPicture(); });
+}
+
+void TIPanel::DrawBevelsAndPicture()
 {
     TCanvas& canvas = GetCanvas();
     const int w = GetWidth();

@@ -33,13 +33,16 @@ public:
     // Called after the panel's own painting, with the panel's canvas bound.
     TNotifyEvent OnPaint;
 
-    // Draws the bevels and the picture on the panel's canvas.
+    // Draws the bevels and the picture on the panel's canvas: during a paint on the paint's DC,
+    // at any other time straight on the panel's window (when it has one).
     void PaintIt();
 
 protected:
     void Paint() override;
 
 private:
+    void DrawBevelsAndPicture();
+
     TBitmap FBitmap;
     TIPBevelStyle FBevelInner = tipNone;
     TIPBevelStyle FBevelOuter = tipNone;

@@ -566,6 +566,17 @@ void TWinControl::PaintNow()
     }
 }
 
+void TWinControl::DrawOnWindow(const std::function<void()>& draw)
+{
+    if (FCanvas.GetHandle()) {
+        draw();
+    } else if (FHandle) {
+        TWindowDC dc(GetHandle());
+        TCanvasBinding bound(FCanvas, dc.Get());
+        draw();
+    }
+}
+
 void TWinControl::PaintContent(HDC dc)
 {
     PaintWindow(dc);

@@ -167,6 +167,9 @@ protected:
     // Paints on the window at once, outside a paint request, when the window is shown;
     // otherwise the next paint does it.
     void PaintNow();
+    // Runs draw with the canvas bound: as it is during a paint, otherwise to a DC of the window
+    // itself for the call. Without a window nothing is drawn.
+    void DrawOnWindow(const std::function<void()>& draw);
     // How far inside the client area the children are aligned.
     virtual int GetAlignInset() const { return 0; }
 

@@ -55,6 +55,16 @@ void Render(TIPanel& panel, TBitmap& out)
     panel.PaintWindow(out.Canvas().GetHandle());
 }
 
+// A DC of a window's client area, released on leaving the scope.
+struct WindowDC {
+    explicit WindowDC(HWND w) : Window(w), DC(GetDC(w)) {}
+    ~WindowDC() { ReleaseDC(Window, DC); }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+    HWND Window;
+    HDC DC;
+};
+
 // A w x h panel, raised outside and lowered inside, tiled with a coded picture of tw x th.
 void MakeTiledPanel(TIPanel& panel, TBitmap& picture, int w, int h, int tw, int th)
 {
@@ -440,4 +450,33 @@ TEST(IPanel, StyleSettersPaintAtOnceAndPictureSettersRepaintFullyOnAShownPanel)
         EXPECT_EQ(paints, before + 1) << step.Name << " paints once, before returning";
         EXPECT_FALSE(GetUpdateRect(panel->GetHandle(), nullptr, FALSE)) << step.Name;
     }
+}
+
+TEST(IPanel, PaintItCalledOutsideAPaintDrawsOnThePanelsWindow)
+{
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetClientWidth(29);
+    form.SetClientHeight(21);
+    auto* panel = new TIPanel(&form);
+    panel->SetParent(&form);
+    TBitmap picture;
+    MakeTiledPanel(*panel, picture, 29, 21, 10, 6);
+    form.Show();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(panel->GetHandle()) != FALSE; }));
+    ASSERT_TRUE(WaitFor([&] { return !GetUpdateRect(panel->GetHandle(), nullptr, FALSE); }));
+
+    TBitmap expected;
+    Render(*panel, expected);
+    TBitmap seen;
+    FillWithMarker(seen, 29, 21);
+    const WindowDC window(panel->GetHandle());
+    ASSERT_NE(window.DC, nullptr);
+    BitBlt(window.DC, 0, 0, 29, 21, seen.Canvas().GetHandle(), 0, 0, SRCCOPY);
+
+    panel->PaintIt();
+    BitBlt(seen.Canvas().GetHandle(), 0, 0, 29, 21, window.DC, 0, 0, SRCCOPY);
+    for (int y = 0; y < 21; ++y)
+        for (int x = 0; x < 29; ++x)
+            ASSERT_EQ(Pixel(seen, x, y), Pixel(expected, x, y)) << x << "," << y;
 }
