@@ -1,4 +1,5 @@
-// The stopwatch's clock: millisecond readings that never go back and follow real time.
+// The stopwatch's clock: millisecond readings that never go back and follow real time; a run
+// across sleep counts the time asleep, a change of the system time counts nothing.
 #include "app/MonotonicClock.h"
 
 #include <windows.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -30,6 +32,74 @@ std::int64_t DisagreementOverAWhile()
     return std::llabs(MillisBetween(start, now) - std::int64_t(ticks - ticksAtStart));
 }
 
+// A simulated system with the three clocks a stopwatch could read: the interrupt time counts
+// time asleep, the performance counter (3 MHz) does not, and the wall clock follows sleep and
+// changes of the system time alike. All start a day after the system's start.
+struct FakeSystem {
+    static inline ULONGLONG InterruptTime = 0;  // 100 ns units
+    static inline LONGLONG Counter = 0;
+    static inline ULONGLONG WallTime = 0;  // 100 ns units
+    static inline bool HasInterruptTime = true;
+
+    static void Reset(bool hasInterruptTime)
+    {
+        InterruptTime = 864000000000ULL;
+        Counter = 259200000000LL;
+        WallTime = 133000000000000000ULL;
+        HasInterruptTime = hasInterruptTime;
+    }
+    static void Run(std::int64_t ms)
+    {
+        InterruptTime += ms * 10000;
+        Counter += ms * 3000;
+        WallTime += ms * 10000;
+    }
+    static void Sleep(std::int64_t ms)
+    {
+        InterruptTime += ms * 10000;
+        WallTime += ms * 10000;
+    }
+    static void ChangeSystemTime(std::int64_t ms) { WallTime += ms * 10000; }
+
+    static void WINAPI QueryInterruptTimePrecise(PULONGLONG t) { *t = InterruptTime; }
+    static BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* c) { c->QuadPart = Counter; return TRUE; }
+    static BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* f) { f->QuadPart = 3000000; return TRUE; }
+    static void WINAPI GetSystemTimePreciseAsFileTime(FILETIME* t)
+    {
+        t->dwLowDateTime = DWORD(WallTime);
+        t->dwHighDateTime = DWORD(WallTime >> 32);
+    }
+
+    static void* Lookup(const char* name)
+    {
+        if (HasInterruptTime && std::strcmp(name, "QueryInterruptTimePrecise") == 0)
+            return reinterpret_cast<void*>(&QueryInterruptTimePrecise);
+        if (std::strcmp(name, "QueryPerformanceCounter") == 0)
+            return reinterpret_cast<void*>(&QueryPerformanceCounter);
+        if (std::strcmp(name, "QueryPerformanceFrequency") == 0)
+            return reinterpret_cast<void*>(&QueryPerformanceFrequency);
+        if (std::strcmp(name, "GetSystemTimePreciseAsFileTime") == 0)
+            return reinterpret_cast<void*>(&GetSystemTimePreciseAsFileTime);
+        return nullptr;
+    }
+};
+
+// Reads the clock through the source chosen from the fake system, for one test.
+class ClockOverFakeSystem {
+public:
+    explicit ClockOverFakeSystem(bool hasInterruptTime)
+    {
+        FakeSystem::Reset(hasInterruptTime);
+        FPrevious = UseClockSource(ChooseClockSource(FakeSystem::Lookup));
+    }
+    ~ClockOverFakeSystem() { UseClockSource(FPrevious); }
+    ClockOverFakeSystem(const ClockOverFakeSystem&) = delete;
+    ClockOverFakeSystem& operator=(const ClockOverFakeSystem&) = delete;
+
+private:
+    TClockSource FPrevious;
+};
+
 }  // namespace
 
 TEST(MonotonicClock, ReadingsAreWellFormedNeverGoBackAndFollowRealTime)
@@ -40,4 +110,39 @@ TEST(MonotonicClock, ReadingsAreWellFormedNeverGoBackAndFollowRealTime)
     for (int round = 1; round < 3 && best > 20; ++round)
         best = std::min(best, DisagreementOverAWhile());
     EXPECT_LE(best, 20) << "milliseconds of disagreement with GetTickCount64 over 300 ms";
+}
+
+TEST(MonotonicClock, ARunCountsTimeAsleepWhereTheSystemCanAndNeverAChangeOfTheSystemTime)
+{
+    struct Case {
+        const char* System;
+        bool HasInterruptTime;
+        std::int64_t Counted;  // of 1234 ms awake, 2 hours asleep, a 1 hour change of the time
+    };
+    const Case cases[] = {
+        {"Windows 10 on", true, 1234 + 7200000},
+        {"without interrupt time (Wine 8, older Windows)", false, 1234},
+    };
+    for (const Case& c : cases) {
+        const ClockOverFakeSystem clock(c.HasInterruptTime);
+        Stopwatch sw;
+        sw.StartStop(ReadMonotonicClock());
+        FakeSystem::Run(1000);
+        sw.Tick(ReadMonotonicClock());
+        FakeSystem::Sleep(7200000);
+        FakeSystem::ChangeSystemTime(-3600000);
+        FakeSystem::Run(234);
+        sw.Tick(ReadMonotonicClock());
+        sw.StartStop(ReadMonotonicClock());
+        EXPECT_EQ(sw.GetTotalMs(), c.Counted) << c.System;
+    }
+}
+
+TEST(MonotonicClock, ReadingsSplitTheSourcesCountIntoSecondsAndMilliseconds)
+{
+    const ClockOverFakeSystem clock(false);
+    FakeSystem::Counter = 3000000LL * 86400 + 1234567;  // a day, 0.411 522 s
+    const ClockReading r = ReadMonotonicClock();
+    EXPECT_EQ(r.Seconds, 86400);
+    EXPECT_EQ(r.Millis, 411);
 }
