@@ -31,6 +31,10 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         .Handler("ButtonAboutClick", this, &TFormMain::ButtonAboutClick)
         .Handler("FormDestroy", this, &TFormMain::FormDestroy);
     LoadLayout(binding);
+    // From 1000 minutes on, the minutes and the laps are wider than their design boxes; they
+    // narrow to fit them instead of covering their neighbours.
+    for (TLabel* label : {LabelMins, LabelLap1, LabelLap2, LabelLap3})
+        label->SetFitWidth(label->GetWidth());
 
     if (!AboutZal)
         return;

@@ -1,10 +1,10 @@
-// Labels: text painted by the parent, optionally transparent, auto-sized, word-wrapped.
+// Labels: text painted by the parent, optionally transparent, auto-sized, word-wrapped, and
+// narrowed to fit a width it may not outgrow.
 #pragma once
 
 #include "platform/Controls.h"
 
 enum TTextLayout : unsigned char { tlTop, tlCenter, tlBottom };
-enum TAlignment : unsigned char { taLeftJustify, taRightJustify, taCenter };
 
 class TLabel : public TGraphicControl {
 public:
@@ -17,8 +17,10 @@ public:
     void SetWordWrap(bool value);
     TTextLayout GetLayout() const { return FLayout; }
     void SetLayout(TTextLayout value);
-    TAlignment GetAlignment() const { return FAlignment; }
-    void SetAlignment(TAlignment value);
+    // The widest an auto-sized, single-line label grows (0: no limit). A caption wider than
+    // that is drawn narrowed to it; one that fits is drawn as without the limit.
+    int GetFitWidth() const { return FFitWidth; }
+    void SetFitWidth(int value);
 
 protected:
     void Paint() override;
@@ -28,9 +30,12 @@ protected:
 
 private:
     UINT TextFlags() const;
+    // The caption's extent on one line, or as wrapped to the label's width.
+    RECT MeasureCaption(TCanvas& canvas) const;
+    void DrawNarrowed(TCanvas& canvas, const RECT& r, int naturalWidth);
 
     bool FTransparent = false;
     bool FWordWrap = false;
     TTextLayout FLayout = tlTop;
-    TAlignment FAlignment = taLeftJustify;
+    int FFitWidth = 0;
 };
