@@ -55,6 +55,20 @@ void Render(TIPanel& panel, TBitmap& out)
     panel.PaintWindow(out.Canvas().GetHandle());
 }
 
+// Shows a borderless w x h form filled by one panel; returns the panel once its window is shown.
+TIPanel* ShowPanel(TForm& form, int w, int h)
+{
+    form.SetBorderStyle(bsNone);
+    form.SetClientWidth(w);
+    form.SetClientHeight(h);
+    auto* panel = new TIPanel(&form);
+    panel->SetParent(&form);
+    panel->SetAlign(alClient);
+    form.Show();
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(panel->GetHandle()) != FALSE; }));
+    return panel;
+}
+
 // A DC of a window's client area, released on leaving the scope.
 struct WindowDC {
     explicit WindowDC(HWND w) : Window(w), DC(GetDC(w)) {}
@@ -418,14 +432,7 @@ TEST(IPanel, OnPaintRunsAfterThePanelsOwnPaintingOrAloneWhenOwnerDrawOnly)
 TEST(IPanel, StyleSettersPaintAtOnceAndPictureSettersRepaintFullyOnAShownPanel)
 {
     TForm form(nullptr);
-    form.SetBorderStyle(bsNone);
-    form.SetClientWidth(60);
-    form.SetClientHeight(40);
-    auto* panel = new TIPanel(&form);
-    panel->SetParent(&form);
-    panel->SetAlign(alClient);
-    form.Show();
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(panel->GetHandle()) != FALSE; }));
+    TIPanel* panel = ShowPanel(form, 60, 40);
     ASSERT_TRUE(WaitFor([&] { return !GetUpdateRect(panel->GetHandle(), nullptr, FALSE); }));
 
     int paints = 0;
@@ -455,15 +462,9 @@ TEST(IPanel, StyleSettersPaintAtOnceAndPictureSettersRepaintFullyOnAShownPanel)
 TEST(IPanel, PaintItCalledOutsideAPaintDrawsOnThePanelsWindow)
 {
     TForm form(nullptr);
-    form.SetBorderStyle(bsNone);
-    form.SetClientWidth(29);
-    form.SetClientHeight(21);
-    auto* panel = new TIPanel(&form);
-    panel->SetParent(&form);
+    TIPanel* panel = ShowPanel(form, 29, 21);
     TBitmap picture;
     MakeTiledPanel(*panel, picture, 29, 21, 10, 6);
-    form.Show();
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(panel->GetHandle()) != FALSE; }));
     ASSERT_TRUE(WaitFor([&] { return !GetUpdateRect(panel->GetHandle(), nullptr, FALSE); }));
 
     TBitmap expected;
