@@ -25,6 +25,9 @@ const TClassInfo& TSpeedButton::ClassInfo()
             b.SetGlyph(&glyph);
         });
         i.Add<TSpeedButton>("NumGlyphs", [](TSpeedButton& b, const TLayoutValue& v) { b.SetNumGlyphs(v.AsInteger()); });
+        i.Add<TSpeedButton>("CaptionOutline", [](TSpeedButton& b, const TLayoutValue& v) {
+            b.SetCaptionOutline(v.AsColor());
+        });
     });
     return info;
 }
@@ -32,6 +35,12 @@ const TClassInfo& TSpeedButton::ClassInfo()
 TSpeedButton::TSpeedButton(TComponent* Owner) : TGraphicControl(Owner)
 {
     SetBounds(0, 0, 23, 22);
+}
+
+void TSpeedButton::SetCaptionOutline(TColor value)
+{
+    FCaptionOutline = value;
+    Invalidate();
 }
 
 void TSpeedButton::SetFlat(bool value)
@@ -139,6 +148,15 @@ void TSpeedButton::Paint()
             canvas.Font.SetColor(clBtnHighlight);
             canvas.TextOut(x + 1, y + 1, caption);
             canvas.Font.SetColor(clBtnShadow);
+        }
+        if (GetEnabled() && FCaptionOutline != clNone) {
+            const TColor colour = canvas.Font.GetColor();
+            canvas.Font.SetColor(FCaptionOutline);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        canvas.TextOut(x + dx, y + dy, caption);
+            canvas.Font.SetColor(colour);
         }
         canvas.TextOut(x, y, caption);
     }

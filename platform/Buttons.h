@@ -16,6 +16,10 @@ public:
     void SetGlyph(const TBitmap* value);
     int GetNumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int value);
+    // A colour for a one-pixel outline around the caption's strokes, so that it reads on any
+    // background; clNone (the default) draws none. A disabled caption has no outline.
+    TColor GetCaptionOutline() const { return FCaptionOutline; }
+    void SetCaptionOutline(TColor value);
 
     // Pressed while the mouse button is held over it; hovered while the pointer is over it.
     bool IsPressed() const { return FHeld && FInside; }
@@ -35,6 +39,7 @@ private:
     bool FFlat = false;
     TBitmap FGlyph;
     int FNumGlyphs = 1;
+    TColor FCaptionOutline = clNone;
     bool FHeld = false;
     bool FInside = false;
     bool FHovered = false;

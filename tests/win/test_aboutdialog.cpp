@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -544,4 +545,92 @@ TEST_F(AboutDialog, AClickedLinkStaysVisitedAcrossShowings)
     EXPECT_EQ(d.LabelEmailAddress->GetFont().GetColor(), clMaroon);
     EXPECT_EQ(d.LabelWebAddress->GetFont().GetColor(), clBlue);
     d.Hide();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Legibility
+
+namespace {
+// WCAG's relative luminance of a 0x00RRGGBB pixel, and the contrast ratio of two of them.
+double Luminance(std::uint32_t p)
+{
+    auto linear = [](std::uint32_t v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((p >> 16) & 0xFF) + 0.7152 * linear((p >> 8) & 0xFF) + 0.0722 * linear(p & 0xFF);
+}
+
+double Contrast(std::uint32_t a, std::uint32_t b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The main panel as it paints, with one of its controls hidden or none.
+std::vector<std::uint32_t> PrintedPanel(TFormAboutZal& d, TControl* hidden = nullptr)
+{
+    if (hidden)
+        hidden->SetVisible(false);
+    TBitmap out;
+    out.SetSize(d.IPanelMain->GetWidth(), d.IPanelMain->GetHeight());
+    SendMessageA(d.IPanelMain->GetHandle(), WM_PRINTCLIENT, WPARAM(out.Canvas().GetHandle()), PRF_CLIENT);
+    if (hidden)
+        hidden->SetVisible(true);
+    return {out.Pixels(), out.Pixels() + out.Width() * out.Height()};
+}
+}  // namespace
+
+// Every text against what lies behind it, with the default colours, on both tiles the product
+// ships: the design tile and the one the main window's about component puts in its place. A
+// label's ink is measured against the tile under it; the Finished caption's strokes against the
+// pixels that border them.
+TEST_F(AboutDialog, EveryTextStandsOutThreeToOneFromWhatLiesBehindIt)
+{
+    TFormAboutZal& d = *Dialog;
+    d.LabelMessage->SetCaption("This program is given as it is, with no warranty of any kind.");
+    const std::vector<TLabel*> labels = {d.LabelTitle, d.LabelTitleBuild, d.LabelCopyright, d.LabelBy,
+                                         d.LabelNames, d.LabelEmail, d.LabelEmailAddress, d.LabelWeb,
+                                         d.LabelWebAddress, d.LabelMessage};
+    const int w = d.IPanelMain->GetWidth();
+    for (const char* tile : {"#1000", "MAIN_ABOUT_BKG"}) {
+        SCOPED_TRACE(tile);
+        d.IPanelMain->SetBitmap(tile[0] == '#' ? Art(1000).get() : Art(tile).get());
+        const std::vector<std::uint32_t> shown = PrintedPanel(d);
+
+        for (TLabel* label : labels) {
+            const std::uint32_t ink = PixelOf(label->GetFont().GetColor());
+            const std::vector<std::uint32_t> behind = PrintedPanel(d, label);
+            const RECT b = label->GetBoundsRect();
+            int drawn = 0;
+            double worst = 99;
+            for (int y = b.top; y < b.bottom; ++y)
+                for (int x = b.left; x < b.right; ++x)
+                    if (shown[y * w + x] != behind[y * w + x]) {
+                        ++drawn;
+                        worst = std::min(worst, Contrast(ink, behind[y * w + x]));
+                    }
+            EXPECT_GT(drawn, 20) << label->Name;
+            EXPECT_GE(worst, 3.0) << label->Name;
+        }
+
+        const std::uint32_t ink = PixelOf(d.ButtonDone->GetFont().GetColor());
+        const RECT b = d.ButtonDone->GetBoundsRect();
+        int strokes = 0;
+        double worst = 99;
+        for (int y = b.top + 1; y < b.bottom - 1; ++y)
+            for (int x = b.left + 1; x < b.right - 1; ++x) {
+                if (shown[y * w + x] != ink)
+                    continue;
+                ++strokes;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const std::uint32_t next = shown[(y + dy) * w + x + dx];
+                        if (next != ink)
+                            worst = std::min(worst, Contrast(ink, next));
+                    }
+            }
+        EXPECT_GT(strokes, 20) << "the Finished caption";
+        EXPECT_GE(worst, 3.0) << "the Finished caption";
+    }
 }
