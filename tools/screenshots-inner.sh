@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs under scripts/with-wine.sh for tools/screenshots.sh, in a fresh prefix, so that the about
 # box of the first start comes first: takes its picture, closes it with Finished, starts the
-# stopwatch and takes the main window's picture. The pictures show the client areas: under Xvfb
-# there is no window manager to draw frames.
-# Usage: screenshots-inner.sh OUT_DIR ZENTRIK_EXE WINPROBE_EXE
+# stopwatch and takes the main window's picture; then starts the build whose clock jumps 1000
+# minutes after the start and takes the long run's picture. The pictures show the client areas:
+# under Xvfb there is no window manager to draw frames.
+# Usage: screenshots-inner.sh OUT_DIR ZENTRIK_EXE WINPROBE_EXE LONGRUN_EXE
 set -u
-out=$1 EXE=$2 PROBE=$3
+out=$1 EXE=$2 PROBE=$3 LONGRUN=$4
 . tests/e2e/e2e.sh
 
 # Managed windows: their X windows are exactly their client areas, with no frame drawn by Wine.
@@ -36,3 +37,16 @@ xdotool mousemove 5 5  # no hover frame on the buttons
 click_client "$main" 107 72  # a lap
 sleep 0.5  # the lap is painted
 shot main-window.png "$main" $MAIN_W $MAIN_H
+
+wineserver -k 2>/dev/null
+wineserver -w
+wine "$LONGRUN" >/dev/null 2>&1 </dev/null &
+wait_until 30 "the long-run window" main_window_origin || exit 1
+main=$(main_window_origin)
+click_client "$main" 38 72
+wait_until 20 "1000 minutes have run" window_title_matching '^1000:0[1-9]\.00 Zentrik' || exit 1
+xdotool mousemove 5 5
+for _ in 1 2 3; do click_client "$main" 107 72; sleep 0.3; done  # three laps, a little apart
+xdotool mousemove 5 5
+sleep 0.5  # the laps are painted
+shot long-run.png "$main" $MAIN_W $MAIN_H
