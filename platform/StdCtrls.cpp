@@ -177,6 +177,7 @@ std::vector<std::uint32_t> Coverage(const TBitmap& mask, const std::vector<bool>
         if (keep[x])
             columns.push_back(x);
     const int h = mask.Height();
+    const std::uint32_t* px = mask.Pixels();
     const double step = double(columns.size()) / width;
     std::vector<std::uint32_t> out(std::size_t(width) * h);
     for (int j = 0; j < width; ++j) {
@@ -186,7 +187,7 @@ std::vector<std::uint32_t> Coverage(const TBitmap& mask, const std::vector<bool>
             double sum[3] = {0, 0, 0};
             for (int k = int(from); k < to; ++k) {
                 const double part = std::min(to, k + 1.0) - std::max(from, double(k));
-                const std::uint32_t v = mask.Pixels()[y * mask.Width() + columns[k]];
+                const std::uint32_t v = px[y * mask.Width() + columns[k]];
                 for (int c = 0; c < 3; ++c)
                     sum[c] += part * (255 - ((v >> (8 * c)) & 0xFF));
             }
