@@ -153,12 +153,13 @@ void TFont::Assign(const TFont& source)
 {
     if (&source == this)
         return;
-    const bool sameLook = FName == source.FName && FHeight == source.FHeight && FStyle == source.FStyle
+    const bool sameLook = FName == source.FName && FHeight == source.FHeight && FWidth == source.FWidth && FStyle == source.FStyle
         && FCharset == source.FCharset;
     if (sameLook && FColor == source.FColor)
         return;
     FName = source.FName;
     FHeight = source.FHeight;
+    FWidth = source.FWidth;
     FColor = source.FColor;
     FStyle = source.FStyle;
     FCharset = source.FCharset;
@@ -171,7 +172,7 @@ void TFont::Assign(const TFont& source)
 HFONT TFont::Handle() const
 {
     if (!FHandle)
-        FHandle.Reset(CreateFontA(FHeight, 0, 0, 0, (FStyle & fsBold) ? FW_BOLD : FW_NORMAL,
+        FHandle.Reset(CreateFontA(FHeight, FWidth, 0, 0, (FStyle & fsBold) ? FW_BOLD : FW_NORMAL,
                                   (FStyle & fsItalic) != 0, (FStyle & fsUnderline) != 0,
                                   (FStyle & fsStrikeOut) != 0, DWORD(FCharset), OUT_DEFAULT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
@@ -192,6 +193,14 @@ void TFont::SetHeight(int height)
     if (height == FHeight)
         return;
     FHeight = height;
+    Changed();
+}
+
+void TFont::SetWidth(int width)
+{
+    if (width == FWidth)
+        return;
+    FWidth = width;
     Changed();
 }
 
@@ -324,6 +333,14 @@ SIZE TCanvas::TextExtent(const AnsiString& text)
     SIZE size{0, 0};
     GetTextExtentPoint32A(FHandle, text.c_str(), int(text.size()), &size);
     return size;
+}
+
+TEXTMETRICA TCanvas::TextMetrics()
+{
+    Selection font(FHandle, Font.Handle());
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(FHandle, &metrics);
+    return metrics;
 }
 
 RECT TCanvas::ClipRect() const

@@ -119,6 +119,8 @@ public:
     void SetName(const AnsiString& name);
     int GetHeight() const { return FHeight; }       // pixels; negative = character height
     void SetHeight(int height);
+    int GetWidth() const { return FWidth; }         // average character width in pixels; 0 = the face's own
+    void SetWidth(int width);
     TColor GetColor() const { return FColor; }
     void SetColor(TColor color);                    // does not change the GDI font
     TFontStyles GetStyle() const { return FStyle; }
@@ -134,6 +136,7 @@ private:
 
     AnsiString FName = "MS Sans Serif";
     int FHeight = -11;
+    int FWidth = 0;
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
     int FCharset = DEFAULT_CHARSET;
@@ -187,6 +190,7 @@ public:
     // returns the text height, and with DT_CALCRECT adjusts r without drawing.
     int TextRect(RECT& r, const AnsiString& text, UINT flags);
     SIZE TextExtent(const AnsiString& text);
+    TEXTMETRICA TextMetrics();                     // of Font
     RECT ClipRect() const;                         // bounds of what drawing can reach now
     TColor GetPixel(int x, int y) const;           // as RGB
     void SetPixel(int x, int y, TColor color);

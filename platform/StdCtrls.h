@@ -18,7 +18,7 @@ public:
     TTextLayout GetLayout() const { return FLayout; }
     void SetLayout(TTextLayout value);
     // The widest an auto-sized, single-line label grows (0: no limit). A caption wider than
-    // that is drawn narrowed to it; one that fits is drawn as without the limit.
+    // that is drawn in a condensed version of the font that fits it; one that fits is drawn as without the limit.
     int GetFitWidth() const { return FFitWidth; }
     void SetFitWidth(int value);
 
@@ -32,7 +32,8 @@ private:
     UINT TextFlags() const;
     // The caption's extent on one line, or as wrapped to the label's width.
     RECT MeasureCaption(TCanvas& canvas) const;
-    void DrawNarrowed(TCanvas& canvas, const RECT& r, int naturalWidth);
+    // Narrows the canvas font until the caption fits the fit width, when it does not already.
+    void Condense(TCanvas& canvas) const;
 
     bool FTransparent = false;
     bool FWordWrap = false;

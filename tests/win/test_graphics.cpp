@@ -317,11 +317,13 @@ TEST(TFont, MakesTheGdiFontFromItsAttributes)
     TFont f;
     f.SetName("Arial");
     f.SetHeight(-17);
+    f.SetWidth(5);
     f.SetStyle(fsBold | fsItalic | fsUnderline | fsStrikeOut);
     f.SetCharset(ANSI_CHARSET);
     LOGFONTA lf = Described(f);
     EXPECT_STREQ(lf.lfFaceName, "Arial");
     EXPECT_EQ(lf.lfHeight, -17);
+    EXPECT_EQ(lf.lfWidth, 5);
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_TRUE(lf.lfItalic && lf.lfUnderline && lf.lfStrikeOut);
     EXPECT_EQ(lf.lfCharSet, ANSI_CHARSET);
@@ -340,6 +342,7 @@ TEST(TFont, AnnouncesEachChangeAndRemakesTheFontWhenItsLookChanges)
     const struct { const char* name; std::function<void(TFont&)> change; bool remakes; } cases[] = {
         {"name", [](TFont& f) { f.SetName("Arial"); }, true},
         {"height", [](TFont& f) { f.SetHeight(-20); }, true},
+        {"width", [](TFont& f) { f.SetWidth(4); }, true},
         {"style", [](TFont& f) { f.SetStyle(fsBold); }, true},
         {"charset", [](TFont& f) { f.SetCharset(ANSI_CHARSET); }, true},
         {"colour", [](TFont& f) { f.SetColor(clRed); }, false},
@@ -368,6 +371,7 @@ TEST(TFont, AssignCopiesEveryAttributeAndAnnouncesOnce)
     TFont source;
     source.SetName("Arial");
     source.SetHeight(-13);
+    source.SetWidth(6);
     source.SetColor(clNavy);
     source.SetStyle(fsItalic);
     source.SetCharset(ANSI_CHARSET);
@@ -384,6 +388,12 @@ TEST(TFont, AssignCopiesEveryAttributeAndAnnouncesOnce)
     EXPECT_TRUE(Described(f).lfItalic);
     f.Assign(source);
     EXPECT_EQ(calls, 1);
+    // A font narrowed since gets its width back, and a GDI font of that width.
+    f.SetWidth(3);
+    f.Assign(source);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(f.GetWidth(), 6);
+    EXPECT_EQ(Described(f).lfWidth, 6);
 }
 
 // ---------------------------------------------------------------------------------------------
