@@ -129,7 +129,7 @@ TAboutZal::TAboutZal(TComponent* Owner) : TComponent(Owner)
 TAboutZal::~TAboutZal()
 {
     if (FormAboutZal) {
-        delete FormAboutZal;
+        TComponent::Free(FormAboutZal);
         FormAboutZal = nullptr;
     }
     FBitmapBkgMain.reset();

@@ -100,12 +100,10 @@ void TFormMain::ButtonAboutClick(TObject*)
     AboutZal->Execute();
 }
 
-// Runs on every exit, whether or not the position was restored at creation. Also runs when the
-// layout failed to load, possibly before the about component was made.
+// Runs on every exit, whether or not the position was restored at creation, while the window and
+// its about component are whole (a form whose layout failed to load never fires it).
 void TFormMain::FormDestroy(TObject*)
 {
-    if (!AboutZal)
-        return;
     AboutZal->Open();
     AboutZal->Write("FormMainTop", GetTop(), irRegOnly);
     AboutZal->Write("FormMainLeft", GetLeft(), irRegOnly);

@@ -21,7 +21,15 @@ TComponent::~TComponent()
 void TComponent::DestroyComponents()
 {
     while (!FComponents.empty())
-        delete FComponents.back();  // the child's destructor removes it from the list
+        Free(FComponents.back());  // the child's destructor removes it from the list
+}
+
+void TComponent::Free(TComponent* component)
+{
+    if (!component)
+        return;
+    component->BeforeDestruction();
+    delete component;
 }
 
 TComponent* TComponent::FindComponent(const AnsiString& name) const

@@ -4,6 +4,7 @@
 #include "platform/System.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TObject {
@@ -40,6 +41,11 @@ public:
     // Destroys the owned components now, the newest first. A derived destructor calls it when its
     // components must go before its own resources do (a form before its window).
     void DestroyComponents();
+    // Runs just before the owner or Free deletes the component, while the object is still whole:
+    // the place for work that needs the derived class (a form fires OnDestroy here).
+    virtual void BeforeDestruction() {}
+    // Destroys a component as its owner does: BeforeDestruction, then delete. Accepts nullptr.
+    static void Free(TComponent* component);
     // The owned component of that name, or nullptr.
     TComponent* FindComponent(const AnsiString& name) const;
 
@@ -56,3 +62,10 @@ private:
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;
 };
+
+// A component without an owner, held the way an owner would hold it.
+struct TComponentFree {
+    void operator()(TComponent* component) const { TComponent::Free(component); }
+};
+template <class T>
+using TComponentPtr = std::unique_ptr<T, TComponentFree>;

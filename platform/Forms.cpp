@@ -63,17 +63,22 @@ TForm::TForm(TComponent* Owner) : TWinControl(Owner)
 
 TForm::~TForm()
 {
-    if (OnDestroy) {
-        try {
-            OnDestroy(this);
-        } catch (const std::exception& e) {
-            Application->HandleException(e);
-        }
-    }
     DestroyComponents();
     if (Application->FMainForm == this)
         Application->FMainForm = nullptr;
     DestroyHandle();  // before the icon it shows
+}
+
+void TForm::BeforeDestruction()
+{
+    if (FDestroyFired || !OnDestroy)
+        return;
+    FDestroyFired = true;
+    try {
+        OnDestroy(this);
+    } catch (const std::exception& e) {
+        Application->HandleException(e);
+    }
 }
 
 void TForm::CreateParams(TWindowParams& params)

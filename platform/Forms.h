@@ -42,8 +42,12 @@ constexpr TModalResult mrNo = 7;
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* Owner);
-    // Fires OnDestroy, destroys the components, then the window.
+    // Destroys the components, then the window. OnDestroy has fired by then if the form went
+    // through its owner or TComponent::Free; a form deleted directly skips it, as its derived
+    // part is gone before this destructor runs.
     ~TForm() override;
+    // Fires OnDestroy, once, while the derived form is whole.
+    void BeforeDestruction() override;
     static const TClassInfo& ClassInfo();
 
     // Left, Top, Width and Height are the window's outer rectangle on the screen.
@@ -100,6 +104,7 @@ private:
     TPosition FPosition = poDesigned;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
+    bool FDestroyFired = false;
     TIconHandle FIcon;
 };
 

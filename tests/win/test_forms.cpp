@@ -195,7 +195,7 @@ TEST(MainWindowLayout, HasTheDesignedGeometryFontsAndFrame)
     // An empty product key: no first-start about box and no remembered position.
     OwnedRegistryKey productKey(OwnedRegistryKey::ProductKey);  // outlives the window, which saves into it
     ASSERT_TRUE(OwnedRegistryKey::CreateKey(productKey.Path()));
-    auto form = std::make_unique<TFormMain>(nullptr);
+    auto form = TComponentPtr<TFormMain>(new TFormMain(nullptr));
     RECT client;
     GetClientRect(form->GetHandle(), &client);
     EXPECT_EQ(client, (RECT{0, 0, 172, 90}));
@@ -309,4 +309,35 @@ TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
             SendMessageA(dialog.GetHandle(), WM_CLOSE, 0, 0);
     };
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
+}
+
+TEST(Form, OnDestroyFiresOnceWhileTheDerivedFormIsWhole)
+{
+    // A derived form that notes when its own destructor has run.
+    struct TNotingForm : TTestForm {
+        TNotingForm(TComponent* owner, bool& gone) : TTestForm(owner, GoodLayout), Gone(gone) {}
+        ~TNotingForm() override { Gone = true; }
+        bool& Gone;
+    };
+    const struct {
+        const char* How;
+        void (*Destroy)(TComponent* owner, TNotingForm* form);
+    } cases[] = {
+        {"by its owner", [](TComponent* owner, TNotingForm*) { owner->DestroyComponents(); }},
+        {"by Free", [](TComponent*, TNotingForm* form) { TComponent::Free(form); }},
+        {"twice prepared", [](TComponent*, TNotingForm* form) {
+             form->BeforeDestruction();
+             TComponent::Free(form);
+         }},
+    };
+    for (const auto& c : cases) {
+        TComponent owner(nullptr);
+        bool gone = false;
+        std::vector<bool> goneAtEvent;
+        auto* form = new TNotingForm(&owner, gone);
+        form->OnDestroy = [&](TObject*) { goneAtEvent.push_back(gone); };
+        c.Destroy(&owner, form);
+        EXPECT_TRUE(gone) << c.How;
+        EXPECT_EQ(goneAtEvent, std::vector<bool>{false}) << c.How;
+    }
 }

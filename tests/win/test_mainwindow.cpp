@@ -16,7 +16,7 @@ protected:
         MainStopwatch = Stopwatch();
         // The product key exists, so this is no first start and no about box comes first.
         ASSERT_TRUE(OwnedRegistryKey::CreateKey(ProductKey.Path()));
-        Form = std::make_unique<TFormMain>(nullptr);
+        Form = TComponentPtr<TFormMain>(new TFormMain(nullptr));
         Form->Show();
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel3->GetHandle()) != FALSE; }));
     }
@@ -40,7 +40,7 @@ protected:
     }
 
     OwnedRegistryKey ProductKey{OwnedRegistryKey::ProductKey};  // outlives the window, which saves into it
-    std::unique_ptr<TFormMain> Form;
+    TComponentPtr<TFormMain> Form;
 };
 
 const COLORREF Marker = RGB(255, 0, 255);

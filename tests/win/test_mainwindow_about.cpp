@@ -77,14 +77,14 @@ protected:
 
     // Creates the main window as the program does, notes any about box shown meanwhile and what
     // else was on screen then, and shows the window.
-    std::unique_ptr<TFormMain> Start()
+    TComponentPtr<TFormMain> Start()
     {
         AboutBoxes = 0;
         OthersShownWithTheBox = -1;
-        std::unique_ptr<TFormMain> form;
+        TComponentPtr<TFormMain> form;
         {
             DuringAboutBox driver([&] { OthersShownWithTheBox = OtherVisibleWindows(); });
-            form = std::make_unique<TFormMain>(nullptr);
+            form = TComponentPtr<TFormMain>(new TFormMain(nullptr));
             AboutBoxes = driver.Showings();
         }
         EXPECT_FALSE(IsWindowVisible(form->GetHandle()));

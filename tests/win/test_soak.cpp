@@ -128,7 +128,7 @@ protected:
         }
         Application->MessageBoxHook = [this](const AnsiString& text, const AnsiString&) { Errors.push_back(text); };
         MainStopwatch = Stopwatch();
-        Form = std::make_unique<TFormMain>(nullptr);
+        Form = TComponentPtr<TFormMain>(new TFormMain(nullptr));
         ASSERT_NE(Form->AboutZal, nullptr);
         Form->Show();
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel3->GetHandle()) != FALSE; }));
@@ -160,7 +160,7 @@ protected:
         Capture(*Form->IPanel2, out);
     }
 
-    std::unique_ptr<TFormMain> Form;
+    TComponentPtr<TFormMain> Form;
     std::vector<AnsiString> Errors;  // exceptions the application object would have shown
 };
 }
