@@ -5,6 +5,7 @@
 #include "platform/FormLoader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cctype>
 
 namespace {
@@ -223,57 +224,60 @@ void TForm::Close()
         Application->Terminate();
 }
 
+namespace {
+// The windows a modal run disables: the thread's visible, enabled top-level windows but the modal
+// form itself. Enable gives them back, once; the destructor does it if the run ends early.
+class TDisabledWindows {
+public:
+    explicit TDisabledWindows(HWND modal) : FModal(modal)
+    {
+        EnumThreadWindows(GetCurrentThreadId(), &TDisabledWindows::Note, reinterpret_cast<LPARAM>(this));
+        for (HWND hwnd : FWindows)
+            EnableWindow(hwnd, FALSE);
+    }
+    TDisabledWindows(const TDisabledWindows&) = delete;
+    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
+    ~TDisabledWindows() { Enable(); }
+
+    void Enable()
+    {
+        for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+            if (IsWindow(*it))
+                EnableWindow(*it, TRUE);
+        FWindows.clear();
+    }
+
+private:
+    static BOOL CALLBACK Note(HWND hwnd, LPARAM param)
+    {
+        auto* self = reinterpret_cast<TDisabledWindows*>(param);
+        if (hwnd != self->FModal && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
+            self->FWindows.push_back(hwnd);
+        return TRUE;
+    }
+
+    HWND FModal;
+    std::vector<HWND> FWindows;
+};
+}
+
 TModalResult TForm::ShowModal()
 {
-    if (FModal || GetVisible())
+    assert(!FModal && "ShowModal is not re-entrant: this form's modal run is still going on");
+    if (GetVisible())
         throw Exception("Cannot make a visible window modal");
     HandleNeeded();
 
-    struct TDisabled {
-        HWND Self;
-        std::vector<HWND> Windows;
-        ~TDisabled()
-        {
-            for (auto it = Windows.rbegin(); it != Windows.rend(); ++it)
-                if (IsWindow(*it))
-                    EnableWindow(*it, TRUE);
-        }
-    } disabled{GetHandle(), {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* d = reinterpret_cast<TDisabled*>(param);
-            if (hwnd != d->Self && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
-                d->Windows.push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&disabled));
-    for (HWND hwnd : disabled.Windows)
-        EnableWindow(hwnd, FALSE);
-
+    TDisabledWindows disabled(GetHandle());
     TFlagScope modal(FModal);
     FModalResult = mrNone;
     Show();
-    while (FModalResult == mrNone) {
-        MSG msg;
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // The program is ending: leave WM_QUIT for the outer loop.
-            Application->FTerminated = true;
-            PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        if (got < 0)
-            break;
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    // A program that ends meanwhile (WM_QUIT) ends the run too; Run's pump then stops as well.
+    Application->PumpUntil([this] { return FModalResult != mrNone; });
     if (FModalResult == mrNone)
         FModalResult = mrCancel;
-    // Re-enabled before hiding, so that Windows activates the window that was active before.
-    for (HWND hwnd : disabled.Windows)
-        EnableWindow(hwnd, TRUE);
-    disabled.Windows.clear();
+    // Enabled before hiding, so that Windows activates the window that was active before.
+    disabled.Enable();
     Hide();
     return FModalResult;
 }
@@ -361,16 +365,10 @@ void TApplication::SetTitle(const AnsiString& value)
 
 void TApplication::Run()
 {
-    if (FMainForm) {
+    if (FMainForm && !FTerminated) {
         ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
         FMainForm->Show();
-        while (!FTerminated) {
-            MSG msg;
-            if (GetMessageA(&msg, nullptr, 0, 0) <= 0)
-                break;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
+        PumpUntil([] { return false; });
     }
     FTerminated = true;
     // The forms go while the program still stands, so that their OnDestroy handlers can run.
@@ -379,11 +377,27 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    PumpUntil([] {
+        MSG msg;
+        return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    });
+}
+
+bool TApplication::PumpUntil(const std::function<bool()>& done, DWORD pollMs)
+{
+    for (;;) {
+        if (done())
+            return true;
+        if (FTerminated)
+            return false;
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, pollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            continue;
+        }
         if (msg.message == WM_QUIT) {
             FTerminated = true;
-            break;
+            continue;
         }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

@@ -31,10 +31,6 @@ constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
 constexpr TModalResult mrAbort = 3;
-constexpr TModalResult mrRetry = 4;
-constexpr TModalResult mrIgnore = 5;
-constexpr TModalResult mrYes = 6;
-constexpr TModalResult mrNo = 7;
 
 // A top-level window. A derived form calls LoadLayout in its constructor to build its
 // components from the layout resource named after its class. The window is created hidden;
@@ -138,9 +134,13 @@ public:
     void Run();
     // Delivers the messages waiting now.
     void ProcessMessages();
+    // The one message pump, under Run, modal runs, ProcessMessages and the tests' waits: delivers
+    // this thread's messages until done() holds or the program ends (WM_QUIT or Terminate). With
+    // no message waiting it sleeps until one comes, or for at most pollMs before asking done()
+    // again. Returns done().
+    bool PumpUntil(const std::function<bool()>& done, DWORD pollMs = INFINITE);
     // Ends the message loop.
     void Terminate();
-    bool GetTerminated() const { return FTerminated; }
     void Minimize();
 
     // Shows the exception's message in a message box.
