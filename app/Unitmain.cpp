@@ -30,14 +30,13 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         .Handler("TimerTimer", this, &TFormMain::TimerTimer)
         .Handler("ButtonAboutClick", this, &TFormMain::ButtonAboutClick)
         .Handler("FormDestroy", this, &TFormMain::FormDestroy);
+    // The loader has bound every field, AboutZal among them, or it has raised.
     LoadLayout(binding);
     // From 1000 minutes on, the minutes and the laps are wider than their design boxes; they
     // narrow to fit them instead of covering their neighbours.
     for (TLabel* label : {LabelMins, LabelLap1, LabelLap2, LabelLap3})
         label->SetFitWidth(label->GetWidth());
 
-    if (!AboutZal)
-        return;
     // A coordinate that cannot be read keeps the layout's rule (centred while poScreenCenter);
     // a restored one is applied as it stands, on or off the screen.
     int top = 0;
