@@ -268,6 +268,7 @@ TModalResult TForm::ShowModal()
         throw Exception("Cannot make a visible window modal");
     HandleNeeded();
 
+    const HWND activeBefore = GetActiveWindow();
     TDisabledWindows disabled(GetHandle());
     TFlagScope modal(FModal);
     FModalResult = mrNone;
@@ -276,8 +277,11 @@ TModalResult TForm::ShowModal()
     Application->PumpUntil([this] { return FModalResult != mrNone; });
     if (FModalResult == mrNone)
         FModalResult = mrCancel;
-    // Enabled before hiding, so that Windows activates the window that was active before.
+    // The window that was active before is active again, activated before this form hides: left to
+    // Windows, the activation would go to the owner, the application window, which shows nothing.
     disabled.Enable();
+    if (activeBefore && IsWindow(activeBefore) && IsWindowVisible(activeBefore) && IsWindowEnabled(activeBefore))
+        SetActiveWindow(activeBefore);
     Hide();
     return FModalResult;
 }

@@ -341,3 +341,30 @@ TEST(Form, OnDestroyFiresOnceWhileTheDerivedFormIsWhole)
         EXPECT_EQ(goneAtEvent, std::vector<bool>{false}) << c.How;
     }
 }
+
+// The program's forms are owned by the application window, which is shown as the task-bar button
+// while the program runs: it is what Windows activates when an owned window hides.
+struct ApplicationWindowShown {
+    ApplicationWindowShown() { ShowWindow(Application->GetHandle(), SW_SHOWNOACTIVATE); }
+    ~ApplicationWindowShown() { ShowWindow(Application->GetHandle(), SW_HIDE); }
+};
+
+TEST(Form, AfterAModalRunTheWindowActiveBeforeIsActiveAgainAndADisabledOneStaysDisabled)
+{
+    ApplicationWindowShown taskBarButton;
+    TTestForm owner(nullptr, GoodLayout);
+    TTestForm disabledBefore(nullptr, GoodLayout);
+    disabledBefore.Show();
+    EnableWindow(disabledBefore.GetHandle(), FALSE);
+    owner.Show();
+    ASSERT_TRUE(WaitFor([&] { return GetActiveWindow() == owner.GetHandle(); }));
+
+    TForm dialog(nullptr);
+    dialog.SetBorderStyle(bsNone);
+    dialog.OnShow = [&](TObject*) { PostMessageA(dialog.GetHandle(), WM_CLOSE, 0, 0); };
+    EXPECT_EQ(dialog.ShowModal(), mrCancel);
+    EXPECT_EQ(GetActiveWindow(), owner.GetHandle());
+    EXPECT_EQ(GetForegroundWindow(), owner.GetHandle());
+    EXPECT_TRUE(IsWindowEnabled(owner.GetHandle()));
+    EXPECT_FALSE(IsWindowEnabled(disabledBefore.GetHandle()));
+}
