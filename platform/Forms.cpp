@@ -298,6 +298,10 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            Application->FActiveWindow = hwnd;
+        break;
     case WM_WINDOWPOSCHANGED:
         if (!IsIconic(hwnd)) {
             RECT r;
@@ -416,7 +420,47 @@ void TApplication::Terminate()
 
 void TApplication::Minimize()
 {
-    ShowWindow(GetHandle(), SW_MINIMIZE);
+    const HWND app = GetHandle();
+    if (IsIconic(app))
+        return;
+    // Windows hides an owner's windows when it minimizes only where a shell manages them; under
+    // Wine without a window manager they would stay. Hidden here, they stay hidden everywhere.
+    struct TCollect {
+        HWND App;
+        std::vector<HWND>& Windows;
+    } collect{app, FMinimizedWindows};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<TCollect*>(param);
+        if (hwnd != c->App && IsWindowVisible(hwnd))
+            c->Windows.push_back(hwnd);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&collect));
+    for (HWND hwnd : FMinimizedWindows)
+        ShowWindow(hwnd, SW_HIDE);
+    ShowWindow(app, SW_MINIMIZE);
+}
+
+void TApplication::Restore()
+{
+    std::vector<HWND> windows;
+    windows.swap(FMinimizedWindows);  // taken first: restoring the window below comes back here
+    const HWND app = GetHandle();
+    if (IsIconic(app))
+        ShowWindow(app, SW_RESTORE);
+    for (HWND hwnd : windows)
+        if (IsWindow(hwnd))
+            ShowWindow(hwnd, SW_SHOWNA);
+    ActivateForm();
+}
+
+void TApplication::ActivateForm()
+{
+    auto usable = [](HWND hwnd) { return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); };
+    HWND target = FActiveWindow;
+    if (!usable(target))
+        target = FMainForm && FMainForm->HandleAllocated() ? FMainForm->GetHandle() : nullptr;
+    if (usable(target))
+        SetForegroundWindow(target);
 }
 
 void TApplication::ShowException(const std::exception& e)
@@ -436,12 +480,53 @@ AnsiString TApplication::GetExeName() const
     return AnsiString(path, n);
 }
 
+namespace {
+// Posted to the application window: activate the form once the activation of the application
+// window itself is over.
+constexpr UINT WM_ACTIVATEFORM = WM_APP + 1;
+}
+
 LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_CLOSE) {
+    switch (msg) {
+    case WM_CLOSE:
         if (FMainForm)
             FMainForm->Close();
         return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE: Minimize(); return 0;
+        case SC_RESTORE: Restore(); return 0;
+        default: break;
+        }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        // A minimized window that no shell hides is drawn by Wine as a small bar at the foot of
+        // the screen; the task-bar button is all that should show. Where Windows hides minimized
+        // windows, this is its own place for them.
+        if (IsIconic(hwnd)) {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            pos->x = -32000;
+            pos->y = -32000;
+            pos->flags &= ~UINT(SWP_NOMOVE);
+        }
+        break;
+    case WM_SIZE:
+        // Restored by other means than SC_RESTORE (ShowWindow from the shell or Alt-Tab).
+        if (wParam == SIZE_RESTORED && !FMinimizedWindows.empty())
+            Restore();
+        break;
+    case WM_ACTIVATE:
+        // Alt-Tab and the task-bar button activate the application window, which shows nothing.
+        if (LOWORD(wParam) != WA_INACTIVE)
+            PostMessageA(hwnd, WM_ACTIVATEFORM, 0, 0);
+        break;
+    case WM_ACTIVATEFORM:
+        if (GetActiveWindow() == hwnd)
+            Restore();
+        return 0;
+    default:
+        break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 class TFormBinding;
 
@@ -141,7 +142,13 @@ public:
     bool PumpUntil(const std::function<bool()>& done, DWORD pollMs = INFINITE);
     // Ends the message loop.
     void Terminate();
+    // Takes the program's windows off the screen; the application window stays as the minimized
+    // task-bar button, and the forms' timers go on.
     void Minimize();
+    // Shows the windows that Minimize took away, where they were, and activates the one that was
+    // active then. The task-bar button, SC_RESTORE, Alt-Tab and any activation of the application
+    // window come here.
+    void Restore();
 
     // Shows the exception's message in a message box.
     void ShowException(const std::exception& e);
@@ -154,12 +161,16 @@ public:
 
 private:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Passes an activation of the application window on to the program's active form.
+    void ActivateForm();
 
     TWindowHandle FHandle;
     TIconHandle FIcon;
     AnsiString FTitle;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
+    HWND FActiveWindow = nullptr;         // not owned: the form that was active last
 
     friend class TForm;
 };

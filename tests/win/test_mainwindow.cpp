@@ -16,9 +16,18 @@ protected:
         MainStopwatch = Stopwatch();
         // The product key exists, so this is no first start and no about box comes first.
         ASSERT_TRUE(OwnedRegistryKey::CreateKey(ProductKey.Path()));
-        Form = TComponentPtr<TFormMain>(new TFormMain(nullptr));
+        // The program's main form, beside its task-bar button, as Run shows them.
+        Application->CreateForm(FormMain);
+        Form.reset(FormMain);
+        ShowWindow(Application->GetHandle(), SW_SHOWNOACTIVATE);
         Form->Show();
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel3->GetHandle()) != FALSE; }));
+    }
+
+    void TearDown() override
+    {
+        Form.reset();
+        ShowWindow(Application->GetHandle(), SW_HIDE);
     }
 
     // Presses and releases the mouse over the button, through its panel's window.
@@ -144,5 +153,43 @@ TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
             unpainted += out.Pixels()[i] == 0xFF00FFu;
         EXPECT_EQ(unpainted, 0) << "frame " << frame;
         EXPECT_GT(DarkPixels(out, digits), 20) << "frame " << frame;
+    }
+}
+
+TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRestoresIt)
+{
+    const HWND app = Application->GetHandle();
+    const HWND main = Form->GetHandle();
+    const struct {
+        const char* Way;
+        void (*Restore)(HWND app);
+    } ways[] = {
+        {"the task-bar button (SC_RESTORE)", [](HWND a) { SendMessageA(a, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"the shell restoring the window (Alt-Tab)", [](HWND a) { ShowWindow(a, SW_RESTORE); }},
+        {"an activation of the application window", [](HWND a) { SetForegroundWindow(a); }},
+    };
+    Click(Form->ButtonStart);
+    ASSERT_TRUE(MainStopwatch.GetRunning());
+    Form->SetBounds(210, 170, Form->GetWidth(), Form->GetHeight());
+    RECT before;
+    GetWindowRect(main, &before);
+    for (const auto& w : ways) {
+        SendMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main) && IsIconic(app); })) << w.Way;
+        // No bar of the minimized application window on the screen: only the task-bar button.
+        RECT bar, screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}, common;
+        GetWindowRect(app, &bar);
+        EXPECT_FALSE(IntersectRect(&common, &bar, &screen)) << w.Way;
+        const AnsiString title = Application->GetTitle();
+        EXPECT_TRUE(WaitFor([&] { return Application->GetTitle() != title; }, std::chrono::seconds(3))) << w.Way;
+
+        w.Restore(app);
+        EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(app) && GetActiveWindow() == main; }))
+            << w.Way;
+        RECT after;
+        GetWindowRect(main, &after);
+        EXPECT_TRUE(EqualRect(&before, &after)) << w.Way;
+        const AnsiString milli = Form->LabelMilli->GetCaption();
+        EXPECT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != milli; })) << w.Way;
     }
 }
