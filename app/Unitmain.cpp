@@ -8,6 +8,36 @@
 TFormMain* FormMain = nullptr;
 Stopwatch MainStopwatch;
 
+namespace {
+// Holds the product's named mutex for one scope, so that the two position values of one instance
+// are read or written as one pair, never interleaved with another instance's: the last instance
+// closed wins. A mutex held too long (a hung instance) is waited for ten seconds at most.
+class TPositionLock {
+public:
+    explicit TPositionLock(const AnsiString& product)
+        : FMutex(CreateMutexA(nullptr, FALSE, ("Local\\Halvercot " + product + " position").c_str()))
+    {
+        if (FMutex) {
+            const DWORD got = WaitForSingleObject(FMutex, 10000);
+            FOwned = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
+        }
+    }
+    TPositionLock(const TPositionLock&) = delete;
+    TPositionLock& operator=(const TPositionLock&) = delete;
+    ~TPositionLock()
+    {
+        if (FOwned)
+            ReleaseMutex(FMutex);
+        if (FMutex)
+            CloseHandle(FMutex);
+    }
+
+private:
+    HANDLE FMutex;  // owned
+    bool FOwned = false;
+};
+}
+
 TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
 {
     TFormBinding binding("TFormMain");
@@ -38,19 +68,25 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         label->SetFitWidth(label->GetWidth());
 
     // A coordinate that cannot be read keeps the layout's rule (centred while poScreenCenter);
-    // a restored one is applied as it stands, on or off the screen.
+    // a restored one is applied as it stands, unless that would leave the window wholly outside
+    // every monitor's work area (a monitor since unplugged, a lower resolution).
     int top = 0;
     int left = 0;
-    AboutZal->Open();
-    if (AboutZal->Read("FormMainTop", top, irRegOnly)) {
-        SetTop(top);
-        SetPosition(poDesigned);
+    {
+        const TPositionLock lock(AboutZal->GetTitle());
+        AboutZal->Open();
+        if (AboutZal->Read("FormMainTop", top, irRegOnly)) {
+            SetTop(top);
+            SetPosition(poDesigned);
+        }
+        if (AboutZal->Read("FormMainLeft", left, irRegOnly)) {
+            SetLeft(left);
+            SetPosition(poDesigned);
+        }
+        AboutZal->Close();
     }
-    if (AboutZal->Read("FormMainLeft", left, irRegOnly)) {
-        SetLeft(left);
-        SetPosition(poDesigned);
-    }
-    AboutZal->Close();
+    if (GetPosition() == poDesigned)
+        KeepReachable();
     SetCaption(AboutZal->MakeFormCaption());
     Application->SetTitle(AboutZal->GetTitle());
     // Forms show only from Run, Show or ShowModal, so on the first start the modal about box
@@ -103,6 +139,7 @@ void TFormMain::ButtonAboutClick(TObject*)
 // its about component are whole (a form whose layout failed to load never fires it).
 void TFormMain::FormDestroy(TObject*)
 {
+    const TPositionLock lock(AboutZal->GetTitle());
     AboutZal->Open();
     AboutZal->Write("FormMainTop", GetTop(), irRegOnly);
     AboutZal->Write("FormMainLeft", GetLeft(), irRegOnly);

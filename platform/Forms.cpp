@@ -171,6 +171,34 @@ void TForm::SetIconResource(const AnsiString& name)
     FIcon = std::move(icon);
 }
 
+void TForm::KeepReachable()
+{
+    const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
+    struct TSearch {
+        RECT Window;
+        bool Reachable;
+    } search{window, false};
+    EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<TSearch*>(param);
+        MONITORINFO info{};
+        info.cbSize = sizeof info;
+        RECT common;
+        s->Reachable = GetMonitorInfoA(monitor, &info) && IntersectRect(&common, &s->Window, &info.rcWork);
+        return !s->Reachable;
+    }, reinterpret_cast<LPARAM>(&search));
+    if (search.Reachable)
+        return;
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info))
+        return;
+    // A window larger than the work area keeps its top-left corner inside it.
+    const RECT& work = info.rcWork;
+    const int left = std::max(int(work.left), std::min(GetLeft(), int(work.right) - GetWidth()));
+    const int top = std::max(int(work.top), std::min(GetTop(), int(work.bottom) - GetHeight()));
+    SetBounds(left, top, GetWidth(), GetHeight());
+}
+
 void TForm::TextChanged()
 {
     if (HandleAllocated())
@@ -204,6 +232,7 @@ void TForm::VisibleChanged()
 
 void TForm::Show()
 {
+    Application->ShowButton();
     SetVisible(true);
     SetForegroundWindow(GetHandle());
 }
@@ -374,7 +403,6 @@ void TApplication::SetTitle(const AnsiString& value)
 void TApplication::Run()
 {
     if (FMainForm && !FTerminated) {
-        ShowWindow(GetHandle(), SW_SHOWNOACTIVATE);
         FMainForm->Show();
         PumpUntil([] { return false; });
     }
@@ -416,6 +444,13 @@ void TApplication::Terminate()
 {
     FTerminated = true;
     PostQuitMessage(0);
+}
+
+void TApplication::ShowButton()
+{
+    const HWND app = GetHandle();
+    if (!IsWindowVisible(app))
+        ShowWindow(app, SW_SHOWNOACTIVATE);
 }
 
 void TApplication::Minimize()
@@ -490,8 +525,21 @@ LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CLOSE:
+        // Before the main form exists (a modal box shown while it is made), the program ends as
+        // soon as that box's run is over.
         if (FMainForm)
             FMainForm->Close();
+        else
+            Terminate();
+        return 0;
+    case WM_ENDSESSION:
+        // Windows ends the process after this without destroying its windows: the forms' OnDestroy
+        // handlers (the main window saves its position there) run now, each once.
+        if (wParam) {
+            const std::vector<TComponent*> components = GetComponents();
+            for (TComponent* c : components)
+                c->BeforeDestruction();
+        }
         return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {

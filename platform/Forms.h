@@ -60,13 +60,18 @@ public:
     void SetBorderIcons(TBorderIcons value);
     TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition value) { FPosition = value; }
+    // When the window would lie wholly outside every monitor's work area, moves it to the nearest
+    // place inside the work area of the nearest monitor; a window that can be reached stays.
+    void KeepReachable();
     // The window's icon, from an ICON resource of the program.
     void SetIconResource(const AnsiString& name);
 
+    // Shows the form, and with it the task-bar button of the program, in the foreground.
     void Show();
     void Hide();
     // Closes the form: a modal form ends its run with mrCancel, the main form ends the program,
-    // any other form hides.
+    // any other form hides. A close request to the application window closes the main form, or
+    // ends the program when the main form is still being made.
     void Close();
     // Shows the form while the program's other windows are disabled, and delivers all messages
     // (timers go on ticking behind it) until ModalResult is set; hides the form and returns it.
@@ -161,6 +166,8 @@ public:
 
 private:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Shows the application window, the program's task-bar button, when a form is first shown.
+    void ShowButton();
     // Passes an activation of the application window on to the program's active form.
     void ActivateForm();
 

@@ -45,7 +45,7 @@ bool ProductKeyExists()
     return true;
 }
 
-// The program's top-level windows on screen, the about dialog left out.
+// The program's top-level windows on screen, the about dialog and the task-bar button left out.
 int OtherVisibleWindows()
 {
     struct Count {
@@ -54,10 +54,34 @@ int OtherVisibleWindows()
     } count{FormAboutZal ? FormAboutZal->GetHandle() : nullptr, 0};
     EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
         auto* c = reinterpret_cast<Count*>(p);
-        c->N += w != c->Dialog && IsWindowVisible(w) ? 1 : 0;
+        c->N += w != c->Dialog && w != Application->GetHandle() && IsWindowVisible(w) ? 1 : 0;
         return TRUE;
     }, reinterpret_cast<LPARAM>(&count));
     return count.N;
+}
+
+// The application window is a task-bar button and an Alt-Tab entry: visible, unowned, no tool window.
+bool TaskBarButtonShown()
+{
+    const HWND app = Application->GetHandle();
+    return IsWindowVisible(app) && !GetWindow(app, GW_OWNER) &&
+           !(GetWindowLongPtrA(app, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+}
+
+// The work area of the one monitor of the test display, and the main window's outer size.
+RECT WorkArea()
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoA(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcWork;
+}
+
+SIZE MainWindowSize()
+{
+    RECT r{0, 0, 172, 90};
+    AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN, FALSE, 0);
+    return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
 RECT ScreenRect(const TForm& form)
@@ -81,10 +105,15 @@ protected:
     {
         AboutBoxes = 0;
         OthersShownWithTheBox = -1;
+        TaskBarButtonWithTheBox = false;
         TComponentPtr<TFormMain> form;
         {
-            DuringAboutBox driver([&] { OthersShownWithTheBox = OtherVisibleWindows(); });
-            form = TComponentPtr<TFormMain>(new TFormMain(nullptr));
+            DuringAboutBox driver([&] {
+                OthersShownWithTheBox = OtherVisibleWindows();
+                TaskBarButtonWithTheBox = TaskBarButtonShown();
+            });
+            Application->CreateForm(FormMain);  // the main form, as the program makes it
+            form.reset(FormMain);
             AboutBoxes = driver.Showings();
         }
         EXPECT_FALSE(IsWindowVisible(form->GetHandle()));
@@ -104,6 +133,7 @@ protected:
     OwnedRegistryKey Base{BaseKey};
     int AboutBoxes = 0;
     int OthersShownWithTheBox = -1;
+    bool TaskBarButtonWithTheBox = false;
 };
 
 }  // namespace
@@ -113,6 +143,8 @@ TEST_F(MainWindowAbout, FirstStartShowsTheAboutBoxFirstThenTheNextStartOpensWher
     auto form = Start();
     EXPECT_EQ(AboutBoxes, 1);
     EXPECT_EQ(OthersShownWithTheBox, 0);  // the main window came only after the box
+    EXPECT_TRUE(TaskBarButtonWithTheBox);  // the box can be found from the task bar and Alt-Tab
+    EXPECT_EQ(GetActiveWindow(), form->GetHandle());
     EXPECT_TRUE(form->AboutZal->FFirstRun);
     ExpectCentred(*form);
     EXPECT_EQ(form->GetCaption(), AnsiString("Zentrik v2.00 ") + Copyright);
@@ -138,8 +170,10 @@ TEST_F(MainWindowAbout, FirstStartShowsTheAboutBoxFirstThenTheNextStartOpensWher
     EXPECT_EQ(StoredDword("FormMainLeft"), DWORD(321));
 }
 
-TEST_F(MainWindowAbout, OpensAtWhatTheStoreHoldsAndKeepsTheDesignForWhatItLacks)
+TEST_F(MainWindowAbout, OpensAtWhatTheStoreHoldsWhereReachableAndKeepsTheDesignForWhatItLacks)
 {
+    const RECT work = WorkArea();
+    const SIZE size = MainWindowSize();
     const struct {
         const char* What;
         std::optional<int> Top, Left;
@@ -147,8 +181,11 @@ TEST_F(MainWindowAbout, OpensAtWhatTheStoreHoldsAndKeepsTheDesignForWhatItLacks)
     } cases[] = {
         {"only the top", 400, std::nullopt, 400, 273},
         {"only the left", std::nullopt, 500, 109, 500},
-        {"both, off the screen", -3000, 9000, -3000, 9000},
-        {"both, beyond the bottom left", 5000, -700, 5000, -700},
+        {"partly off the top left, reachable", -20, -100, -20, -100},
+        {"partly below the bottom, reachable", work.bottom - 10, 400, work.bottom - 10, 400},
+        {"wholly above and to the right", -3000, 9000, work.top, work.right - size.cx},
+        {"wholly beyond the bottom left", 5000, -700, work.bottom - size.cy, work.left},
+        {"only the top, wholly below", 5000, std::nullopt, work.bottom - size.cy, 273},
     };
     for (const auto& c : cases) {
         OwnedRegistryKey::DeleteKey(OwnedRegistryKey::ProductKey);
@@ -163,9 +200,43 @@ TEST_F(MainWindowAbout, OpensAtWhatTheStoreHoldsAndKeepsTheDesignForWhatItLacks)
         const RECT r = ScreenRect(*form);
         EXPECT_EQ(r.top, c.WantTop) << c.What;
         EXPECT_EQ(r.left, c.WantLeft) << c.What;
+        EXPECT_EQ(r.right - r.left, size.cx) << c.What;  // the size the expectations assume
         form.reset();
         EXPECT_EQ(StoredDword("FormMainTop"), DWORD(c.WantTop)) << c.What;
         EXPECT_EQ(StoredDword("FormMainLeft"), DWORD(c.WantLeft)) << c.What;
+    }
+}
+
+TEST_F(MainWindowAbout, TheEndOfTheSessionSavesThePositionAlsoWhileTheAboutBoxIsUp)
+{
+    const struct {
+        const char* When;
+        bool AboutBoxUp;
+    } cases[] = {{"with the main window up", false}, {"with the about box up", true}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(OwnedRegistryKey::CreateKey(OwnedRegistryKey::ProductKey));
+        StoreDword("FormMainTop", 300);
+        StoreDword("FormMainLeft", 300);
+        auto form = Start();
+        form->SetBounds(110, 55, form->GetWidth(), form->GetHeight());
+        // What Windows sends at logoff; then it ends the process, with no window destroyed.
+        std::optional<DWORD> top, left;
+        auto endSession = [&] {
+            const HWND app = Application->GetHandle();
+            EXPECT_NE(SendMessageA(app, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), 0) << c.When;
+            SendMessageA(app, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+            top = StoredDword("FormMainTop");
+            left = StoredDword("FormMainLeft");
+        };
+        if (c.AboutBoxUp) {
+            DuringAboutBox driver(endSession);
+            ClickButton(*form->ButtonAbout);
+            EXPECT_EQ(driver.Showings(), 1) << c.When;
+        } else {
+            endSession();
+        }
+        EXPECT_EQ(top, DWORD(55)) << c.When;
+        EXPECT_EQ(left, DWORD(110)) << c.When;
     }
 }
 
