@@ -470,6 +470,9 @@ void TApplication::Minimize()
             c->Windows.push_back(hwnd);
         return TRUE;
     }, reinterpret_cast<LPARAM>(&collect));
+    // Hiding the active form hands the activation to its owner, the application window: that is
+    // no request to restore.
+    TFlagScope minimizing(FMinimizing);
     for (HWND hwnd : FMinimizedWindows)
         ShowWindow(hwnd, SW_HIDE);
     ShowWindow(app, SW_MINIMIZE);
@@ -566,7 +569,7 @@ LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ACTIVATE:
         // Alt-Tab and the task-bar button activate the application window, which shows nothing.
-        if (LOWORD(wParam) != WA_INACTIVE)
+        if (LOWORD(wParam) != WA_INACTIVE && !FMinimizing)
             PostMessageA(hwnd, WM_ACTIVATEFORM, 0, 0);
         break;
     case WM_ACTIVATEFORM:

@@ -178,6 +178,7 @@ private:
     bool FTerminated = false;
     std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
     HWND FActiveWindow = nullptr;         // not owned: the form that was active last
+    bool FMinimizing = false;
 
     friend class TForm;
 };

@@ -1,11 +1,23 @@
 // Test probe run under Wine beside the program: lists the top-level windows with their class,
-// visibility, window rectangle, client rectangle (in screen coordinates) and title, or asks one
-// of them to close.
+// visibility, window rectangle, client rectangle (in screen coordinates) and title, names the
+// foreground window, sends the program's windows the requests a user or the shell would, and
+// holds the program's position mutex for as long as a test wants.
 //   winprobe list
-//   winprobe close TITLE-PREFIX
+//   winprobe close TITLE-PREFIX        WM_CLOSE to each visible window whose title starts so
+//   winprobe foreground                the foreground window, as one line of the list
+//   winprobe app minimize|restore|close|activate|show
+//                                      SC_MINIMIZE, SC_RESTORE, SC_CLOSE, an activation or a
+//                                      restore by the shell (as Alt-Tab does) for each
+//                                      application window of the program
+//   winprobe main minimize             SC_MINIMIZE to each visible main window of the program
+//   winprobe move HWND X Y             moves a window of the list
+//   winprobe hold MUTEX EVENT          owns the mutex, prints "held", and lets it go when the
+//                                      event is set (by winprobe set EVENT) or after 60 s
+//   winprobe set EVENT
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -45,6 +57,70 @@ BOOL CALLBACK CloseWindowByTitle(HWND hwnd, LPARAM param)
     return TRUE;
 }
 
+const char ProgramClass[] = "ZentrikWindow";
+const char MainTitle[] = "Zentrik v2.00";
+
+// The program's windows: its unowned application windows (app) or its visible main windows.
+struct Target {
+    bool App;
+    void (*Act)(HWND hwnd);
+    int Count;
+};
+
+BOOL CALLBACK ActOnProgramWindow(HWND hwnd, LPARAM param)
+{
+    auto* target = reinterpret_cast<Target*>(param);
+    char cls[256] = "";
+    char title[512] = "";
+    GetClassNameA(hwnd, cls, sizeof cls);
+    GetWindowTextA(hwnd, title, sizeof title);
+    if (std::strcmp(cls, ProgramClass) != 0)
+        return TRUE;
+    const bool app = GetWindow(hwnd, GW_OWNER) == nullptr;
+    const bool main = !app && IsWindowVisible(hwnd) && std::strncmp(title, MainTitle, std::strlen(MainTitle)) == 0;
+    if (target->App ? app : main) {
+        target->Act(hwnd);
+        ++target->Count;
+    }
+    return TRUE;
+}
+
+int ActOn(bool app, const char* what)
+{
+    const struct {
+        const char* Name;
+        void (*Act)(HWND);
+    } acts[] = {
+        {"minimize", [](HWND h) { PostMessageA(h, WM_SYSCOMMAND, SC_MINIMIZE, 0); }},
+        {"restore", [](HWND h) { PostMessageA(h, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"close", [](HWND h) { PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"activate", [](HWND h) { SetForegroundWindow(h); }},
+        {"show", [](HWND h) { ShowWindowAsync(h, SW_RESTORE); }},
+    };
+    for (const auto& a : acts)
+        if (std::strcmp(a.Name, what) == 0) {
+            Target target{app, a.Act, 0};
+            EnumWindows(ActOnProgramWindow, reinterpret_cast<LPARAM>(&target));
+            return target.Count > 0 ? 0 : 1;
+        }
+    return 2;
+}
+
+int Hold(const char* mutexName, const char* eventName)
+{
+    const HANDLE event = CreateEventA(nullptr, TRUE, FALSE, eventName);
+    const HANDLE mutex = CreateMutexA(nullptr, FALSE, mutexName);
+    if (!event || !mutex || WaitForSingleObject(mutex, 10000) != WAIT_OBJECT_0)
+        return 1;
+    std::printf("held\n");
+    std::fflush(stdout);
+    WaitForSingleObject(event, 60000);
+    ReleaseMutex(mutex);
+    CloseHandle(mutex);
+    CloseHandle(event);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -58,6 +134,26 @@ int main(int argc, char** argv)
         EnumWindows(CloseWindowByTitle, reinterpret_cast<LPARAM>(&request));
         return request.closed > 0 ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: winprobe list | winprobe close TITLE-PREFIX\n");
+    if (argc == 2 && std::strcmp(argv[1], "foreground") == 0) {
+        const HWND hwnd = GetForegroundWindow();
+        return hwnd && PrintWindow(hwnd, 0) ? 0 : 1;
+    }
+    if (argc == 3 && (std::strcmp(argv[1], "app") == 0 || std::strcmp(argv[1], "main") == 0))
+        return ActOn(std::strcmp(argv[1], "app") == 0, argv[2]);
+    if (argc == 5 && std::strcmp(argv[1], "move") == 0) {
+        const auto hwnd = reinterpret_cast<HWND>(std::strtoull(argv[2], nullptr, 16));
+        return SetWindowPos(hwnd, nullptr, std::atoi(argv[3]), std::atoi(argv[4]), 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "hold") == 0)
+        return Hold(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "set") == 0) {
+        const HANDLE event = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[2]);
+        const bool set = event && SetEvent(event);
+        if (event)
+            CloseHandle(event);
+        return set ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: see the top of winprobe.cpp\n");
     return 2;
 }

@@ -166,7 +166,6 @@ TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRe
     } ways[] = {
         {"the task-bar button (SC_RESTORE)", [](HWND a) { SendMessageA(a, WM_SYSCOMMAND, SC_RESTORE, 0); }},
         {"the shell restoring the window (Alt-Tab)", [](HWND a) { ShowWindow(a, SW_RESTORE); }},
-        {"an activation of the application window", [](HWND a) { SetForegroundWindow(a); }},
     };
     Click(Form->ButtonStart);
     ASSERT_TRUE(MainStopwatch.GetRunning());
@@ -192,4 +191,7 @@ TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRe
         const AnsiString milli = Form->LabelMilli->GetCaption();
         EXPECT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != milli; })) << w.Way;
     }
+    // Alt-Tab to the program activates the application window, which passes it on.
+    SetForegroundWindow(app);
+    EXPECT_TRUE(WaitFor([&] { return GetActiveWindow() == main; }));
 }
