@@ -6,22 +6,13 @@
 # without the about box.
 # Usage: about_e2e.sh WORK_DIR ZENTRIK_EXE WINPROBE_EXE
 set -u
-if [ "${ABOUT_E2E_INNER:-}" != 1 ]; then
-  work=$1
-  mkdir -p "$work"
-  rm -rf "$work/wineprefix"
-  # A private prefix and display of its own, set up as for every test (scripts/with-wine.sh).
-  ABOUT_E2E_INNER=1 exec "$(dirname "$0")/../../scripts/with-wine.sh" "$work" bash "$0" "$@"
-fi
-EXE=$2 PROBE=$3
 . "$(dirname "$0")/e2e.sh"
+run_in_fresh_prefix "$1" "$0" "$@"
+EXE=$2 PROBE=$3
 
 log=$(mktemp)
 app=""
 trap '[ -n "$app" ] && kill $app 2>/dev/null; rm -f "$log"' EXIT
-
-# Buttons in the main window's client area: Start/Stop, Lap/Reset, About.
-START_X=38 LAP_X=107 ABOUT_X=153 BUTTON_Y=72
 
 # close_and_wait: closes the main window and waits for the program to end with exit code 0.
 close_and_wait() {
@@ -31,22 +22,6 @@ close_and_wait() {
   local rc=$?
   app=""
   [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
-}
-
-# title_is_not TITLE: the running title is there and differs from TITLE.
-title_is_not() {
-  local now
-  now=$(window_title_matching '^[0-9]{3}:') && [ "$now" != "$1" ]
-}
-
-# stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number.
-stored() {
-  local hex value
-  hex=$(wine reg query 'HKCU\software\Halvercot\Zentrik' /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
-    awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }') || return 1
-  value=$((hex))
-  [ $value -ge 2147483648 ] && value=$((value - 4294967296))
-  echo $value
 }
 
 # ---- First start: the about box comes alone.
@@ -94,8 +69,8 @@ echo "stored: FormMainLeft=$left FormMainTop=$top (window was at $gx,$gy)"
 # ---- Second start: at the stored position, no about box. The first start opened centred, so a
 # position of its own is stored first, to tell a restored window from a centred one.
 left=40 top=30
-wine reg add 'HKCU\software\Halvercot\Zentrik' /v FormMainLeft /t REG_DWORD /d $left /f >/dev/null 2>&1 </dev/null
-wine reg add 'HKCU\software\Halvercot\Zentrik' /v FormMainTop /t REG_DWORD /d $top /f >/dev/null 2>&1 </dev/null
+store FormMainLeft $left
+store FormMainTop $top
 [ "$(stored FormMainLeft),$(stored FormMainTop)" = "$left,$top" ] || { echo "FAIL: cannot store a position" >&2; exit 1; }
 wine "$EXE" >"$log" 2>&1 </dev/null &
 app=$!

@@ -2,6 +2,34 @@
 # WINEPREFIX and DISPLAY. Sourced, not run.
 set -u
 
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+
+# run_in_fresh_prefix WORK_DIR SCRIPT ARG...: unless this is that run already, runs the script
+# again under scripts/with-wine.sh, with a Wine prefix made afresh in WORK_DIR, so that the
+# product's first start is real; does not return then.
+run_in_fresh_prefix() {
+  [ "${E2E_FRESH_PREFIX:-}" = 1 ] && return 0
+  local work=$1; shift
+  mkdir -p "$work"
+  rm -rf "$work/wineprefix"
+  E2E_FRESH_PREFIX=1 exec "$E2E_DIR/../../scripts/with-wine.sh" "$work" bash "$@"
+}
+
+PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'
+
+# stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number.
+stored() {
+  local hex value
+  hex=$(wine reg query "$PRODUCT_KEY" /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
+    awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }') || return 1
+  value=$((hex))
+  [ $value -ge 2147483648 ] && value=$((value - 4294967296))
+  echo $value
+}
+
+# store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
+store() { wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f >/dev/null 2>&1 </dev/null; }
+
 # winprobe list | close PREFIX, its output captured through a file (see scripts/wine-exec.sh).
 probe() {
   local out rc
@@ -63,6 +91,15 @@ MAIN_TITLE='^Zentrik v2[.]00'
 MAIN_W=172 MAIN_H=90
 ABOUT_W=485 ABOUT_H=220
 FINISHED_X=433 FINISHED_Y=198
+
+# The main window's buttons in its client area: Start/Stop, Lap/Reset, About.
+START_X=38 LAP_X=107 ABOUT_X=153 BUTTON_Y=72
+
+# title_is_not TITLE: the running title is there and differs from TITLE.
+title_is_not() {
+  local now
+  now=$(window_title_matching '^[0-9]{3}:') && [ "$now" != "$1" ]
+}
 
 main_window_origin() { client_origin "$MAIN_TITLE" $MAIN_W $MAIN_H; }
 about_box_origin() { client_origin '^' $ABOUT_W $ABOUT_H; }

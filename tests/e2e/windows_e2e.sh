@@ -9,23 +9,16 @@
 # during the first start's about box ends the program cleanly.
 # Usage: windows_e2e.sh WORK_DIR ZENTRIK_EXE WINPROBE_EXE
 set -u
-if [ "${WINDOWS_E2E_INNER:-}" != 1 ]; then
-  work=$1
-  mkdir -p "$work"
-  rm -rf "$work/wineprefix"
-  WINDOWS_E2E_INNER=1 exec "$(dirname "$0")/../../scripts/with-wine.sh" "$work" bash "$0" "$@"
-fi
-EXE=$2 PROBE=$3
 . "$(dirname "$0")/e2e.sh"
+run_in_fresh_prefix "$1" "$0" "$@"
+EXE=$2 PROBE=$3
 
 log=$(mktemp)
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done; rm -f "$log"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-KEY='HKCU\software\Halvercot\Zentrik'
 MUTEX='Local\Halvercot Zentrik position'
-ABOUT_X=153 START_X=38 BUTTON_Y=72
 
 start() { wine "$EXE" >"$log" 2>&1 </dev/null & pids+=($!); }
 # ended PID: the process has ended with exit code 0.
@@ -35,16 +28,6 @@ ended() {
   local rc=$?
   [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
 }
-stored() {
-  local hex
-  hex=$(wine reg query "$KEY" /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
-    awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }') || return 1
-  local value=$((hex))
-  [ $value -ge 2147483648 ] && value=$((value - 4294967296))
-  echo $value
-}
-# store NAME VALUE: a signed value, written as the unsigned 32-bit number reg takes.
-store() { wine reg add "$KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f >/dev/null 2>&1 </dev/null; }
 pair() { echo "$(stored FormMainLeft),$(stored FormMainTop)"; }
 pair_is() { [ "$(pair)" = "$1" ]; }
 
@@ -61,7 +44,6 @@ minimized_bar_shown() {
   probe list | awk -F'|' '$3 == 1 { split($4, r, ","); if (r[3] == 160 && r[4] == 24 && r[1] > -160 && r[2] > -24) f = 1 } END { exit !f }'
 }
 app_button_shown() { probe list | awk -F'|' '$2 == "ZentrikWindow" && $3 == 1 && $6 == "Zentrik" { f = 1 } END { exit !f }'; }
-title_is_not() { local now; now=$(window_title_matching '^[0-9]{3}:') && [ "$now" != "$1" ]; }
 
 # ---- First start: Finished leaves the main window active.
 start; app=${pids[-1]}
@@ -175,7 +157,7 @@ ended "$app" || exit 1
 pair_is "$gx,$gy" || fail "stored $(pair), not where the window was"
 
 # ---- A close request to the program during the first start's about box ends it cleanly.
-wine reg delete "$KEY" /f >/dev/null 2>&1 </dev/null
+wine reg delete "$PRODUCT_KEY" /f >/dev/null 2>&1 </dev/null
 start; app=${pids[-1]}
 wait_until 30 "the first start shows the about box" about_box_origin || exit 1
 probe app close || fail "no application window"
