@@ -296,3 +296,21 @@ TEST_F(MainWindowAbout, TheAboutButtonShowsTheBoxWhileTheStopwatchGoesOnCounting
     ClickButton(*form->ButtonAbout);
     EXPECT_EQ(again.Showings(), 1);
 }
+
+TEST_F(MainWindowAbout, ThePositionNeverGoesToTheIniFile)
+{
+    const AnsiString exe = Application->GetExeName();
+    const AnsiString ini = exe.substr(0, exe.find_last_of('\\') + 1) + "Zentrik.ini";
+    DeleteFileA(ini.c_str());
+    ASSERT_TRUE(OwnedRegistryKey::CreateKey(OwnedRegistryKey::ProductKey));
+    auto form = Start();
+    form->SetBounds(150, 120, form->GetWidth(), form->GetHeight());
+    form.reset();
+    EXPECT_EQ(StoredDword("FormMainTop"), DWORD(120));
+    for (const char* name : {"FormMainTop", "FormMainLeft"}) {
+        char value[32] = "";
+        GetPrivateProfileStringA("", name, "none", value, sizeof value, ini.c_str());
+        EXPECT_STREQ(value, "none") << name;
+    }
+    DeleteFileA(ini.c_str());
+}
