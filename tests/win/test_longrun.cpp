@@ -24,7 +24,7 @@ protected:
         FakeNowMs = 5000;
         RealClock = UseClockSource({[] { return FakeNowMs; }, 1000});
         ASSERT_TRUE(OwnedRegistryKey::CreateKey(ProductKey.Path()));
-        Form = std::make_unique<TFormMain>(nullptr);
+        Form = TComponentPtr<TFormMain>(new TFormMain(nullptr));
         Form->Show();
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel2->GetHandle()) != FALSE; }));
     }
@@ -59,7 +59,7 @@ protected:
     std::vector<TLabel*> Fitted() const { return {Form->LabelMins, Form->LabelLap1, Form->LabelLap2, Form->LabelLap3}; }
 
     OwnedRegistryKey ProductKey{OwnedRegistryKey::ProductKey};
-    std::unique_ptr<TFormMain> Form;
+    TComponentPtr<TFormMain> Form;
     TClockSource RealClock;
     const std::int64_t Start = 5000;
 };
