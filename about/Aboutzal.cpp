@@ -9,24 +9,22 @@
 #include "about/VersionText.h"
 #include "platform/FormLoader.h"
 #include "platform/Forms.h"
+#include "platform/IniFiles.h"
+#include "platform/Registry.h"
+#include "platform/RunningModule.h"
+#include "platform/WideText.h"
+#include "text/NumberText.h"
 
 #include <windows.h>
 
-#include <cstring>
 #include <new>
 #include <type_traits>
-#include <vector>
 
 namespace {
 
-// The directory part of a path, up to and including its last backslash.
-AnsiString DirectoryOf(const AnsiString& path)
-{
-    const size_t slash = path.find_last_of('\\');
-    return slash == AnsiString::npos ? AnsiString() : path.substr(0, slash + 1);
-}
-
-// The no-value text: Open and MakeWrite take it as "no name given".
+// The no-value text: Open and MakeWrite take it as "no name given", SetMessage as "no message".
+// Deliberate: the component's texts come from form files and callers that have no other way to
+// say "none", so one unlikely text is set aside for it.
 const char NoValue[] = "0";
 
 // Every setting lies in the INI section whose name is the empty text.
@@ -120,7 +118,7 @@ TAboutZal::TAboutZal(TComponent* Owner) : TComponent(Owner)
     FBitmapSideBar = NewPicture();
     LoadDefaultPicture(FBitmapBkgMain.get(), BkgMainResource);
     LoadDefaultPicture(FBitmapSideBar.get(), SideBarResource);
-    FAppPath = DirectoryOf(Application->GetExeName());
+    FAppPath = RunningModuleDirectory();
     FRegBase = "\\software\\Halvercot\\";
 }
 
@@ -317,42 +315,16 @@ int TAboutZal::Execute()
 
 // ---- Version resource
 
+// From the loaded module, not through the file's path: a path that the ANSI code page cannot hold,
+// or one longer than MAX_PATH, would find no file.
 void TAboutZal::GetVersionInfo()
 {
-    const AnsiString exe = Application->GetExeName();
-    DWORD handle = 0;
-    const DWORD size = GetFileVersionInfoSizeA(exe.c_str(), &handle);
-    if (size == 0)
-        return;
-    std::vector<char> block;
-    try {
-        block.resize(size);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    if (!GetFileVersionInfoA(exe.c_str(), 0, size, block.data()))
-        return;
-
-    // A found value is read up to its zero byte but never past the end of the block.
-    auto query = [&](const char* key, std::string_view& value) {
-        const AnsiString path = AnsiString("\\StringFileInfo\\080904e4\\") + key;
-        void* found = nullptr;
-        UINT length = 0;
-        if (!VerQueryValueA(block.data(), path.c_str(), &found, &length) || !found)
-            return false;
-        const char* text = static_cast<const char*>(found);
-        const char* end = block.data() + block.size();
-        if (text < block.data() || text >= end)
-            return false;
-        value = std::string_view(text, strnlen(text, static_cast<size_t>(end - text)));
-        return true;
-    };
-    std::string_view value;
-    if (query("FileDescription", value))
-        SetTitle(AnsiString(value));
-    if (query("LegalCopyright", value))
-        SetCopyright(AnsiString(value));
-    if (query("FileVersion", value)) {
+    AnsiString value;
+    if (ReadVersionString("FileDescription", value))
+        SetTitle(value);
+    if (ReadVersionString("LegalCopyright", value))
+        SetCopyright(value);
+    if (ReadVersionString("FileVersion", value)) {
         VersionTexts texts = DeriveVersionTexts(value);
         SetVersion(std::move(texts.Version));
         SetBuild(std::move(texts.Build));
@@ -372,10 +344,13 @@ bool TAboutZal::Open(AnsiString iniName, AnsiString /*regKey*/)
             MakeWrite(iniName);
             FIniFile = std::make_unique<TIniFile>(iniName);
         } else if (!FTitle.empty()) {
-            const AnsiString path = FAppPath + FTitle + ".ini";
-            MakeWrite(path);
+            const std::wstring path = FAppPath + AnsiToWide(FTitle) + L".ini";
+            ClearReadOnlyAttribute(path);
             FIniFile = std::make_unique<TIniFile>(path);
         }
+        // Such a path would make the profile functions fail, or under Wine write to another file.
+        if (FIniFile && !FIniFile->GetPathUsable())
+            FIniFile.reset();
     } catch (...) {
         FIniFile.reset();
     }
@@ -410,11 +385,7 @@ void TAboutZal::MakeWrite(AnsiString fileName)
 {
     if (fileName.empty() || fileName == NoValue)
         return;
-    const DWORD attributes = GetFileAttributesA(fileName.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return;
-    if (attributes & FILE_ATTRIBUTE_READONLY)
-        SetFileAttributesA(fileName.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    ClearReadOnlyAttribute(AnsiToWide(fileName));
 }
 
 // ---- Store: the read and write drivers
@@ -422,32 +393,35 @@ void TAboutZal::MakeWrite(AnsiString fileName)
 // Each typed member names the operations of its form on both stores and converts between its own
 // type and the form the stores keep; the drivers hold the rules common to all of them.
 
+namespace {
+
+// The operations of one member on both stores, on the form the stores keep (Stored). The writes
+// return false for a value they refuse; the INI reads return false when the entry is missing or
+// does not convert, leaving the stored form alone.
 template <class Stored>
-struct TAboutZal::StoreOps {
+struct StoreOps {
     using Arg = std::conditional_t<std::is_same_v<Stored, AnsiString>, const AnsiString&, Stored>;
-    void (TIniFile::*IniWrite)(const AnsiString&, const AnsiString&, Arg);
-    Stored (TIniFile::*IniRead)(const AnsiString&, const AnsiString&, Arg) const;
-    void (TRegistry::*RegWrite)(const AnsiString&, Arg);
+    bool (TIniFile::*IniWrite)(const AnsiString&, const AnsiString&, Arg);
+    bool (TIniFile::*IniRead)(const AnsiString&, const AnsiString&, Stored&) const;
+    bool (TRegistry::*RegWrite)(const AnsiString&, Arg);
     Stored (TRegistry::*RegRead)(const AnsiString&) const;
     bool RegCheckValueExists;  // the text member asks ValueExists before its registry read
 };
 
-namespace {
-
-constexpr TAboutZal::StoreOps<bool> BoolOps{&TIniFile::WriteBool, &TIniFile::ReadBool, &TRegistry::WriteBool,
-                                      &TRegistry::ReadBool, false};
-constexpr TAboutZal::StoreOps<int> IntegerOps{&TIniFile::WriteInteger, &TIniFile::ReadInteger, &TRegistry::WriteInteger,
-                                        &TRegistry::ReadInteger, false};
-constexpr TAboutZal::StoreOps<double> FloatOps{&TIniFile::WriteFloat, &TIniFile::ReadFloat, &TRegistry::WriteFloat,
-                                         &TRegistry::ReadFloat, false};
-constexpr TAboutZal::StoreOps<AnsiString> StringOps{&TIniFile::WriteString, &TIniFile::ReadString,
-                                              &TRegistry::WriteString, &TRegistry::ReadString, true};
-constexpr TAboutZal::StoreOps<TDateTime> DateTimeOps{&TIniFile::WriteDateTime, &TIniFile::ReadDateTime,
-                                               &TRegistry::WriteDateTime, &TRegistry::ReadDateTime, false};
-constexpr TAboutZal::StoreOps<TDateTime> DateOps{&TIniFile::WriteDate, &TIniFile::ReadDate, &TRegistry::WriteDate,
-                                           &TRegistry::ReadDate, false};
-constexpr TAboutZal::StoreOps<TDateTime> TimeOps{&TIniFile::WriteTime, &TIniFile::ReadTime, &TRegistry::WriteTime,
-                                           &TRegistry::ReadTime, false};
+constexpr StoreOps<bool> BoolOps{&TIniFile::WriteBool, &TIniFile::ReadBool, &TRegistry::WriteBool,
+                                 &TRegistry::ReadBool, false};
+constexpr StoreOps<int> IntegerOps{&TIniFile::WriteInteger, &TIniFile::ReadInteger, &TRegistry::WriteInteger,
+                                   &TRegistry::ReadInteger, false};
+constexpr StoreOps<double> FloatOps{&TIniFile::WriteFloat, &TIniFile::ReadFloat, &TRegistry::WriteFloat,
+                                    &TRegistry::ReadFloat, false};
+constexpr StoreOps<AnsiString> StringOps{&TIniFile::WriteString, &TIniFile::ReadString, &TRegistry::WriteString,
+                                         &TRegistry::ReadString, true};
+constexpr StoreOps<TDateTime> DateTimeOps{&TIniFile::WriteDateTime, &TIniFile::ReadDateTime,
+                                          &TRegistry::WriteDateTime, &TRegistry::ReadDateTime, false};
+constexpr StoreOps<TDateTime> DateOps{&TIniFile::WriteDate, &TIniFile::ReadDate, &TRegistry::WriteDate,
+                                      &TRegistry::ReadDate, false};
+constexpr StoreOps<TDateTime> TimeOps{&TIniFile::WriteTime, &TIniFile::ReadTime, &TRegistry::WriteTime,
+                                      &TRegistry::ReadTime, false};
 
 // Caller's type to stored form: integers widen with their own signedness (char always with its sign),
 // unsigned int passes its 32 bits as signed, float widens exactly, long double rounds to double.
@@ -460,12 +434,17 @@ Stored ToStored(const T& value)
         return static_cast<Stored>(value);
 }
 
-// Stored form to caller's type: integers keep their low bits, double rounds to the nearest float and
-// widens exactly to long double.
+// Stored form to caller's type: integers keep their low bits, double widens exactly to long double
+// and rounds to the nearest float. False for a double that no float holds: converting it would be
+// undefined behaviour.
 template <class T, class Stored>
-T FromStored(const Stored& value)
+bool FromStored(const Stored& stored, T& value)
 {
-    return static_cast<T>(value);
+    if constexpr (std::is_same_v<T, float>)
+        if (!FitsFloat(stored))
+            return false;
+    value = static_cast<T>(stored);
+    return true;
 }
 
 // The stores that take part in one call: those that use names and that are open.
@@ -479,53 +458,53 @@ Taking StoresTaking(IniRegUse use, bool iniOpen, bool regOpen)
     return Taking{iniOpen && use != irRegOnly, regOpen && use != irIniOnly};
 }
 
-}  // namespace
-
 template <class Stored, class T>
-bool TAboutZal::WriteSetting(const StoreOps<Stored>& ops, const AnsiString& Name, const T& Value, IniRegUse Use)
+bool WriteSetting(std::unique_ptr<TIniFile>& ini, std::unique_ptr<TRegistry>& reg, const StoreOps<Stored>& ops,
+                  const AnsiString& Name, const T& Value, IniRegUse Use)
 {
-    const Taking stores = StoresTaking(Use, FIniFile != nullptr, FRegistry != nullptr);
+    const Taking stores = StoresTaking(Use, ini != nullptr, reg != nullptr);
     if (stores.None())
         return false;  // nothing could be written
-    bool written = false;
+    bool iniTook = false;
     if (stores.Ini) {
         try {
-            (FIniFile.get()->*ops.IniWrite)(IniSection, Name, ToStored<Stored>(Value));
-            written = true;
+            iniTook = (ini.get()->*ops.IniWrite)(IniSection, Name, ToStored<Stored>(Value));
         } catch (...) {
-            CloseIni();
+            ini.reset();  // CloseIni
         }
     }
-    if (stores.Reg) {
-        try {
-            (FRegistry.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
-            written = true;
-        } catch (...) {
-            CloseReg();
-            return false;
-        }
+    if (!stores.Reg)
+        return iniTook;
+    try {
+        return (reg.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
+    } catch (...) {
+        reg.reset();  // CloseReg: destroying the object closes its key
+        return false;
     }
-    return written;
 }
 
 template <class Stored, class T>
-bool TAboutZal::ReadSetting(const StoreOps<Stored>& ops, const AnsiString& Name, T& Value, IniRegUse Use)
+bool ReadSetting(TIniFile* ini, TRegistry* reg, const StoreOps<Stored>& ops, const AnsiString& Name, T& Value,
+                 IniRegUse Use)
 {
-    const Taking stores = StoresTaking(Use, FIniFile != nullptr, FRegistry != nullptr);
+    const Taking stores = StoresTaking(Use, ini != nullptr, reg != nullptr);
     if (stores.None())
         return false;  // nothing could be read
     if (stores.Ini) {
         try {
-            Value = FromStored<T>((FIniFile.get()->*ops.IniRead)(IniSection, Name, ToStored<Stored>(Value)));
+            // The variable changes only when the entry converts: a missing one must not even round it.
+            Stored stored = ToStored<Stored>(Value);
+            if ((ini->*ops.IniRead)(IniSection, Name, stored))
+                FromStored(stored, Value);
         } catch (...) {
             // the INI store stays open; the variable keeps its value
         }
     }
     if (stores.Reg) {
         try {
-            if (ops.RegCheckValueExists && !FRegistry->ValueExists(Name))
+            if (ops.RegCheckValueExists && !reg->ValueExists(Name))
                 return false;
-            Value = FromStored<T>((FRegistry.get()->*ops.RegRead)(Name));
+            return FromStored((reg->*ops.RegRead)(Name), Value);
         } catch (...) {
             return false;
         }
@@ -533,34 +512,146 @@ bool TAboutZal::ReadSetting(const StoreOps<Stored>& ops, const AnsiString& Name,
     return true;
 }
 
+}  // namespace
+
 // ---- Store: the typed members
 
-bool TAboutZal::Write(AnsiString Name, const bool& Value, IniRegUse Use) { return WriteSetting(BoolOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const char& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const signed char& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const unsigned char& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const int& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const unsigned int& Value, IniRegUse Use) { return WriteSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const float& Value, IniRegUse Use) { return WriteSetting(FloatOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const double& Value, IniRegUse Use) { return WriteSetting(FloatOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const long double& Value, IniRegUse Use) { return WriteSetting(FloatOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const AnsiString& Value, IniRegUse Use) { return WriteSetting(StringOps, Name, Value, Use); }
-bool TAboutZal::Write(AnsiString Name, const TDateTime& Value, IniRegUse Use) { return WriteSetting(DateTimeOps, Name, Value, Use); }
-bool TAboutZal::WriteDate(AnsiString Name, const TDateTime& Value, IniRegUse Use) { return WriteSetting(DateOps, Name, Value, Use); }
-bool TAboutZal::WriteTime(AnsiString Name, const TDateTime& Value, IniRegUse Use) { return WriteSetting(TimeOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const bool& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, BoolOps, Name, Value, Use);
+}
 
-bool TAboutZal::Read(AnsiString Name, bool& Value, IniRegUse Use) { return ReadSetting(BoolOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, char& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, signed char& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, unsigned char& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, short& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, unsigned short& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, int& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, unsigned int& Value, IniRegUse Use) { return ReadSetting(IntegerOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, float& Value, IniRegUse Use) { return ReadSetting(FloatOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, double& Value, IniRegUse Use) { return ReadSetting(FloatOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, long double& Value, IniRegUse Use) { return ReadSetting(FloatOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, AnsiString& Value, IniRegUse Use) { return ReadSetting(StringOps, Name, Value, Use); }
-bool TAboutZal::Read(AnsiString Name, TDateTime& Value, IniRegUse Use) { return ReadSetting(DateTimeOps, Name, Value, Use); }
-bool TAboutZal::ReadDate(AnsiString Name, TDateTime& Value, IniRegUse Use) { return ReadSetting(DateOps, Name, Value, Use); }
-bool TAboutZal::ReadTime(AnsiString Name, TDateTime& Value, IniRegUse Use) { return ReadSetting(TimeOps, Name, Value, Use); }
+bool TAboutZal::Write(AnsiString Name, const char& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const signed char& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const unsigned char& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const int& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const unsigned int& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const float& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, FloatOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const double& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, FloatOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const long double& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, FloatOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const AnsiString& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, StringOps, Name, Value, Use);
+}
+
+bool TAboutZal::Write(AnsiString Name, const TDateTime& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, DateTimeOps, Name, Value, Use);
+}
+
+bool TAboutZal::WriteDate(AnsiString Name, const TDateTime& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, DateOps, Name, Value, Use);
+}
+
+bool TAboutZal::WriteTime(AnsiString Name, const TDateTime& Value, IniRegUse Use)
+{
+    return WriteSetting(FIniFile, FRegistry, TimeOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, bool& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), BoolOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, char& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, signed char& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, unsigned char& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, short& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, unsigned short& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, int& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, unsigned int& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), IntegerOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, float& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), FloatOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, double& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), FloatOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, long double& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), FloatOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, AnsiString& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), StringOps, Name, Value, Use);
+}
+
+bool TAboutZal::Read(AnsiString Name, TDateTime& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), DateTimeOps, Name, Value, Use);
+}
+
+bool TAboutZal::ReadDate(AnsiString Name, TDateTime& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), DateOps, Name, Value, Use);
+}
+
+bool TAboutZal::ReadTime(AnsiString Name, TDateTime& Value, IniRegUse Use)
+{
+    return ReadSetting(FIniFile.get(), FRegistry.get(), TimeOps, Name, Value, Use);
+}

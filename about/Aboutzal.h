@@ -6,14 +6,15 @@
 
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
-#include "platform/IniFiles.h"
-#include "platform/Registry.h"
 #include "platform/System.h"
 
 #include <memory>
+#include <string>
 
 class TClassInfo;
 class TFormAboutZal;
+class TIniFile;
+class TRegistry;
 
 // Which stores one read or write of a setting uses.
 enum IniRegUse { irBoth = 0, irIniOnly = 1, irRegOnly = 2 };
@@ -84,7 +85,8 @@ public:
     void SetColorLinkN(TColor Value);
     void SetColorLinkV(TColor Value);
     void SetColorMainButtons(TColor Value);
-    // "0" is the no-value text: it keeps the stored message (and shows it again).
+    // "0" is the no-value text: it keeps the stored message (and shows it again). A form file can
+    // store only texts, so this one text stands for "no message given" and cannot be a message.
     void SetMessage(AnsiString Value);
     // True: "Tavo Mirell and Orlan Vesk"; false: "Orlan Vesk and Tavo Mirell".
     void SetTavoFirst(bool Value);
@@ -93,17 +95,36 @@ public:
     // Open("0", "0"). Result: whether the registry store is open.
     bool Open();
     // iniName "0": the INI file FAppPath + FTitle + ".ini" (none for an empty title); any other text
-    // is the INI file's path. regKey is not used: the key is FRegBase + FTitle.
+    // is the INI file's path. "0" is the component's no-value text, as for SetMessage: it lets one
+    // two-text member serve callers that name no file, at the cost of a file named "0". An INI path
+    // that the profile functions cannot use leaves the INI store closed. regKey is not used: the key
+    // is FRegBase + FTitle.
     bool Open(AnsiString iniName, AnsiString regKey);
     void Close();
     void CloseIni();
     void CloseReg();
-    // Clears the read-only attribute of an existing file.
+    // Clears the read-only attribute of an existing file; "0" and the empty text name none.
     void MakeWrite(AnsiString fileName);
 
-    // Each stores the value in the stores that use names and that are open. False when none of them
-    // is open, when none of them took the value, or when the registry write failed (which closes the
-    // registry store). A failed INI write closes the INI store.
+    // Each stores the value in the stores that use names and that are open. A failed INI write
+    // closes the INI store, a failed registry write the registry store.
+    //
+    // A store also refuses a value it could not give back as it was, writing nothing and staying
+    // open for the rest of the batch, since that is bad input and not a broken store. The INI file
+    // refuses:
+    // - names that are no key found again (empty, holding "=", CR or LF, starting with "[" or ";",
+    //   or with blanks at either end), since a reader would find another key or none;
+    // - texts holding CR, LF or a zero byte, or too long to read back whole, since the file is
+    //   line-based and its readers cut long values (texts with blanks or quotes at their ends are
+    //   kept inside a pair of double quotes, which readers strip);
+    // - floating-point values that are not finite, since no number text reads back as them;
+    // - dates outside the years 1 to 9999 or not finite, since the date text has four-digit years,
+    //   and dates that the user's date and time formats cannot give back.
+    // The registry refuses names with a zero byte or longer than 16,383 characters, and texts with
+    // a zero byte, since the registry would store another name or a cut text.
+    //
+    // Result: with the registry taking part, whether it took the value; with the INI file alone,
+    // whether the INI file took it; false when neither store that the call names is open.
     bool Write(AnsiString Name, const bool& Value, IniRegUse Use);
     bool Write(AnsiString Name, const char& Value, IniRegUse Use);
     bool Write(AnsiString Name, const signed char& Value, IniRegUse Use);
@@ -122,9 +143,11 @@ public:
     bool WriteTime(AnsiString Name, const TDateTime& Value, IniRegUse Use);
 
     // Each reads into the variable, whose value on entry is the default, first from the INI file and
-    // then from the registry. A missing or unconvertible INI entry leaves the variable. False when
-    // none of the stores that use names is open, or when the registry read failed (missing value,
-    // wrong type or size); the variable then keeps what it held before the registry read.
+    // then from the registry. A missing or unconvertible INI entry, or one whose value the variable's
+    // type cannot hold (a float beyond the float range), leaves the variable. False when none of the
+    // stores that the call names is open, or when the registry read failed (missing value, wrong
+    // type or size, a value beyond the variable's range); the variable then keeps what it held
+    // before the registry read.
     bool Read(AnsiString Name, bool& Value, IniRegUse Use);
     bool Read(AnsiString Name, char& Value, IniRegUse Use);
     bool Read(AnsiString Name, signed char& Value, IniRegUse Use);
@@ -142,16 +165,7 @@ public:
     bool ReadDate(AnsiString Name, TDateTime& Value, IniRegUse Use);
     bool ReadTime(AnsiString Name, TDateTime& Value, IniRegUse Use);
 
-    // The operation pair of one member on both stores, on the form the stores keep (Stored).
-    template <class Stored>
-    struct StoreOps;
-
 private:
-    template <class Stored, class T>
-    bool WriteSetting(const StoreOps<Stored>& ops, const AnsiString& Name, const T& Value, IniRegUse Use);
-    template <class Stored, class T>
-    bool ReadSetting(const StoreOps<Stored>& ops, const AnsiString& Name, T& Value, IniRegUse Use);
-
     AnsiString FTitle;
     AnsiString FVersion;
     AnsiString FBuild;
@@ -172,7 +186,8 @@ private:
 
     std::unique_ptr<TIniFile> FIniFile;
     std::unique_ptr<TRegistry> FRegistry;
-    AnsiString FAppPath;
+    // UTF-16, so that a directory whose name the ANSI code page cannot hold still names the INI file.
+    std::wstring FAppPath;
     AnsiString FRegBase;
 
 public:

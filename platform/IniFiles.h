@@ -1,58 +1,71 @@
-// INI files through the Windows profile functions, and the regional text forms of numbers, dates and times.
+// INI files through the Windows profile functions, with the values and names every reader finds
+// again and the number, date and time texts of the user's regional settings.
 #pragma once
 
 #include "platform/Classes.h"
 #include "platform/System.h"
+#include "text/DateText.h"
 
-// Text forms by the user's regional settings, as Windows reports them at the moment of each call
-// (decimal separator, short date format, long time format).
-AnsiString FloatToStr(double value);
-AnsiString DateToStr(TDateTime value);
-AnsiString TimeToStr(TDateTime value);
-// The date text, then a blank and the time text when the time of day has a non-zero hour, minute or second.
-AnsiString DateTimeToStr(TDateTime value);
-// Each returns false, leaving value alone, when the text does not convert.
-bool TryStrToInt(const AnsiString& text, int& value);
-bool TryStrToFloat(const AnsiString& text, double& value);
-bool TryStrToDate(const AnsiString& text, TDateTime& value);
-bool TryStrToTime(const AnsiString& text, TDateTime& value);
-bool TryStrToDateTime(const AnsiString& text, TDateTime& value);
+#include <string>
 
-// One INI file, named by its path. Every call goes to the file through the profile functions;
-// the object keeps nothing but the path. Writes raise Exception when the file cannot be written.
+// One INI file, named by its path. Every call goes to the file through the wide-character profile
+// functions, so that a path the ANSI code page cannot hold still names its file; the object keeps
+// nothing but the path.
+//
+// Writes return true when the entry is written, and false, writing nothing, when the file could not
+// give the value back under that section and key (text/IniText.h, text/NumberText.h,
+// text/DateText.h): such a refusal is about the value, not the file. They raise Exception when the
+// file cannot be written, or when the profile functions cannot use the path at all.
+//
+// Reads replace Value and return true when the key is there and its text converts; otherwise they
+// leave Value as it is (the default) and return false.
 class TIniFile : public TObject {
 public:
-    explicit TIniFile(AnsiString FileName) : FFileName(std::move(FileName)) {}
+    // A path in the ANSI code page.
+    explicit TIniFile(const AnsiString& FileName);
+    // A path as the file system names it.
+    explicit TIniFile(std::wstring FileName);
 
-    const AnsiString& GetFileName() const { return FFileName; }
+    const std::wstring& GetFileName() const { return FFileName; }
+    // False for paths the profile functions cannot use: empty, of MAX_PATH (260) characters or more
+    // (Windows then fails, and Wine 8 writes to a file of another name in the current directory),
+    // or holding wildcard characters.
+    bool GetPathUsable() const { return FPathUsable; }
 
-    void WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value);
-    void WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value);
-    void WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value);
-    void WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value);
-    void WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
-    void WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
-    void WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
+    bool WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value);
+    bool WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value);
+    bool WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value);
+    // Not for values that are not finite: no text of them reads back.
+    bool WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value);
+    // Dates of the years 1 to 9999 only, with four-digit years.
+    bool WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
+    bool WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
+    bool WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
 
-    // The entry's text (at most 2047 characters; an empty value gives the empty text), or Default
-    // when the key is missing.
-    AnsiString ReadString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Default) const;
-    // The entry converted, or Default when the key is missing, its text is empty or does not convert.
-    int ReadInteger(const AnsiString& Section, const AnsiString& Ident, int Default) const;
-    bool ReadBool(const AnsiString& Section, const AnsiString& Ident, bool Default) const;
-    double ReadFloat(const AnsiString& Section, const AnsiString& Ident, double Default) const;
-    TDateTime ReadDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) const;
+    // The entry's whole text; an empty value gives the empty text.
+    bool ReadString(const AnsiString& Section, const AnsiString& Ident, AnsiString& Value) const;
+    // Integer text (text/NumberText.h); an empty text does not convert.
+    bool ReadInteger(const AnsiString& Section, const AnsiString& Ident, int& Value) const;
+    // Any integer text; true when it is not zero.
+    bool ReadBool(const AnsiString& Section, const AnsiString& Ident, bool& Value) const;
+    bool ReadFloat(const AnsiString& Section, const AnsiString& Ident, double& Value) const;
+    bool ReadDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value) const;
     // The date alone: the time of day of the result is 00:00:00.
-    TDateTime ReadDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) const;
+    bool ReadDate(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value) const;
     // The time alone: the result lies on day 0.
-    TDateTime ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Default) const;
+    bool ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value) const;
 
 private:
-    // False when the key is missing.
+    // The entry's text as the file gives it back (blanks and one pair of quotes stripped); false
+    // when the key is missing or the names cannot be a section and key of the file.
     bool ReadEntry(const AnsiString& Section, const AnsiString& Ident, AnsiString& text) const;
-    template <class T>
-    T ReadConverted(const AnsiString& Section, const AnsiString& Ident, T Default,
-                    bool (*convert)(const AnsiString&, T&)) const;
+    bool WriteDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime Value, DateTextKind kind);
+    bool ReadDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value, DateTextKind kind) const;
 
-    AnsiString FFileName;
+    std::wstring FFileName;
+    bool FPathUsable = false;
 };
+
+// Clears the read-only attribute of an existing file, keeping its other attributes; does nothing
+// when the file's attributes cannot be read.
+void ClearReadOnlyAttribute(const std::wstring& path);

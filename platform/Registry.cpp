@@ -4,6 +4,16 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+// The longest value name the registry takes, in characters.
+constexpr size_t MaxValueName = 16383;
+
+// A name the ANSI functions pass whole: they end it at its first zero byte.
+bool WholeName(const AnsiString& name) { return name.find('\0') == AnsiString::npos; }
+
+}  // namespace
+
 HKEY TRegistry::BaseFor(const AnsiString& Key, AnsiString& subKey) const
 {
     subKey = Key;
@@ -42,7 +52,7 @@ bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate)
 
 bool TRegistry::ValueExists(const AnsiString& Name) const
 {
-    return FCurrentKey &&
+    return FCurrentKey && WholeName(Name) &&
            RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
@@ -53,14 +63,20 @@ HKEY TRegistry::Current() const
     return FCurrentKey.Get();
 }
 
-void TRegistry::WriteData(const AnsiString& Name, DWORD type, const void* data, DWORD size)
+bool TRegistry::WriteData(const AnsiString& Name, DWORD type, const void* data, DWORD size)
 {
-    if (RegSetValueExA(Current(), Name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
+    const HKEY key = Current();
+    if (!WholeName(Name) || Name.size() > MaxValueName)
+        return false;
+    if (RegSetValueExA(key, Name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
         throw Exception("Failed to set data for '" + Name + "'");
+    return true;
 }
 
 void TRegistry::ReadExact(const AnsiString& Name, DWORD type, void* data, DWORD size) const
 {
+    if (!WholeName(Name))
+        throw Exception("Invalid value name");
     DWORD actualType = 0, actualSize = size;
     const LONG rc = RegQueryValueExA(Current(), Name.c_str(), nullptr, &actualType, static_cast<BYTE*>(data),
                                      &actualSize);
@@ -68,28 +84,31 @@ void TRegistry::ReadExact(const AnsiString& Name, DWORD type, void* data, DWORD 
         throw Exception("Invalid data type for '" + Name + "'");
 }
 
-void TRegistry::WriteBool(const AnsiString& Name, bool Value) { WriteInteger(Name, Value ? 1 : 0); }
+bool TRegistry::WriteBool(const AnsiString& Name, bool Value) { return WriteInteger(Name, Value ? 1 : 0); }
 
-void TRegistry::WriteInteger(const AnsiString& Name, int Value)
+bool TRegistry::WriteInteger(const AnsiString& Name, int Value)
 {
     const DWORD data = static_cast<DWORD>(Value);
-    WriteData(Name, REG_DWORD, &data, sizeof data);
+    return WriteData(Name, REG_DWORD, &data, sizeof data);
 }
 
-void TRegistry::WriteFloat(const AnsiString& Name, double Value)
+bool TRegistry::WriteFloat(const AnsiString& Name, double Value)
 {
     // x86-64 keeps doubles least significant byte first, the form the value is stored in.
-    WriteData(Name, REG_BINARY, &Value, sizeof Value);
+    return WriteData(Name, REG_BINARY, &Value, sizeof Value);
 }
 
-void TRegistry::WriteString(const AnsiString& Name, const AnsiString& Value)
+bool TRegistry::WriteString(const AnsiString& Name, const AnsiString& Value)
 {
-    WriteData(Name, REG_SZ, Value.c_str(), static_cast<DWORD>(Value.size() + 1));
+    // A reader ends the text at its first zero byte, so a text holding one would come back cut.
+    if (Value.find('\0') != AnsiString::npos)
+        return false;
+    return WriteData(Name, REG_SZ, Value.c_str(), static_cast<DWORD>(Value.size() + 1));
 }
 
-void TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value.Val); }
-void TRegistry::WriteDate(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value.Val); }
-void TRegistry::WriteTime(const AnsiString& Name, TDateTime Value) { WriteFloat(Name, Value.Val); }
+bool TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) { return WriteFloat(Name, Value.Val); }
+bool TRegistry::WriteDate(const AnsiString& Name, TDateTime Value) { return WriteFloat(Name, Value.Val); }
+bool TRegistry::WriteTime(const AnsiString& Name, TDateTime Value) { return WriteFloat(Name, Value.Val); }
 
 bool TRegistry::ReadBool(const AnsiString& Name) const { return ReadInteger(Name) != 0; }
 
@@ -110,6 +129,8 @@ double TRegistry::ReadFloat(const AnsiString& Name) const
 AnsiString TRegistry::ReadString(const AnsiString& Name) const
 {
     const HKEY key = Current();
+    if (!WholeName(Name))
+        throw Exception("Invalid value name");
     std::vector<char> buf(256);
     for (;;) {
         DWORD type = 0, size = static_cast<DWORD>(buf.size());

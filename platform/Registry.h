@@ -42,8 +42,11 @@ private:
 };
 
 // Key paths that start with a backslash start at the root key; others at the current key when one is
-// open, else at the root key. Writes and reads raise Exception when they fail, when no key is open,
-// and (reads) when the value is missing or of another type or size than its form allows:
+// open, else at the root key. Writes return true when the value is set, and false, changing nothing,
+// when it could not be read back as it was: a name with a zero byte or longer than a value name may
+// be (16,383 characters), or a text with a zero byte. Writes and reads raise Exception when they
+// fail, when no key is open, and (reads) when the value is missing or of another type or size than
+// its form allows:
 // integers and booleans REG_DWORD; floats and date-times REG_BINARY of exactly 8 bytes, the IEEE 754
 // double least significant byte first; texts REG_SZ, read also from REG_EXPAND_SZ without expansion.
 class TRegistry : public TObject {
@@ -62,13 +65,13 @@ public:
     void CloseKey() { FCurrentKey.Reset(); }
     bool ValueExists(const AnsiString& Name) const;
 
-    void WriteBool(const AnsiString& Name, bool Value);
-    void WriteInteger(const AnsiString& Name, int Value);
-    void WriteFloat(const AnsiString& Name, double Value);
-    void WriteString(const AnsiString& Name, const AnsiString& Value);
-    void WriteDateTime(const AnsiString& Name, TDateTime Value);
-    void WriteDate(const AnsiString& Name, TDateTime Value);
-    void WriteTime(const AnsiString& Name, TDateTime Value);
+    bool WriteBool(const AnsiString& Name, bool Value);
+    bool WriteInteger(const AnsiString& Name, int Value);
+    bool WriteFloat(const AnsiString& Name, double Value);
+    bool WriteString(const AnsiString& Name, const AnsiString& Value);
+    bool WriteDateTime(const AnsiString& Name, TDateTime Value);
+    bool WriteDate(const AnsiString& Name, TDateTime Value);
+    bool WriteTime(const AnsiString& Name, TDateTime Value);
 
     bool ReadBool(const AnsiString& Name) const;
     int ReadInteger(const AnsiString& Name) const;
@@ -83,7 +86,7 @@ private:
     // The key a path starts from, and the path below it.
     HKEY BaseFor(const AnsiString& Key, AnsiString& subKey) const;
     HKEY Current() const;  // raises when no key is open
-    void WriteData(const AnsiString& Name, DWORD type, const void* data, DWORD size);
+    bool WriteData(const AnsiString& Name, DWORD type, const void* data, DWORD size);
     void ReadExact(const AnsiString& Name, DWORD type, void* data, DWORD size) const;
 
     HKEY FRootKey = HKEY_CURRENT_USER;  // a predefined key: never closed

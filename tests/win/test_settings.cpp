@@ -309,8 +309,8 @@ TEST_F(Store, IniTextsConvertOrLeaveTheVariable)
     EXPECT_TRUE(About.Read("n", b, irIniOnly));
     EXPECT_FALSE(b);
 
-    // Text: an empty entry gives the empty text, a missing one leaves the variable, the INI file
-    // gives at most 2047 characters and the registry all of them.
+    // Text: an empty entry gives the empty text, a missing one leaves the variable, and a long text
+    // comes back whole from both stores.
     WritePrivateProfileStringA("", "empty", "", ini.c_str());
     AnsiString text = "default";
     EXPECT_TRUE(About.Read("empty", text, irIniOnly));
@@ -323,7 +323,7 @@ TEST_F(Store, IniTextsConvertOrLeaveTheVariable)
         longText += static_cast<char>('a' + i % 26);
     ASSERT_TRUE(About.Write("long", longText, irBoth));
     EXPECT_TRUE(About.Read("long", text, irIniOnly));
-    EXPECT_EQ(text, longText.substr(0, 2047));
+    EXPECT_EQ(text, longText);
     EXPECT_TRUE(About.Read("long", text, irRegOnly));
     EXPECT_EQ(text, longText);
     // An entry holding one of the characters the reader probes with is still found.

@@ -1,0 +1,72 @@
+// The user's regional settings through GetLocaleInfoA, and the two-digit-year window.
+#include "platform/Regional.h"
+
+#include "platform/Registry.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace {
+
+std::string LocaleText(LCTYPE type)
+{
+    char buf[256];
+    const int n = GetLocaleInfoA(LOCALE_USER_DEFAULT, type, buf, sizeof buf);
+    return n > 0 ? std::string(buf) : std::string();
+}
+
+template <size_t N>
+void ReadNames(std::array<std::string, N>& names, LCTYPE first)
+{
+    for (size_t i = 0; i < N; ++i)
+        names[i] = LocaleText(first + static_cast<LCTYPE>(i));
+}
+
+bool ValidYearMax(long value) { return value >= 99 && value <= 9999; }
+
+// The user's setting lies in the registry under the Gregorian calendar's number (1). Wine's
+// GetCalendarInfoA does not read it and always answers 2049, so the registry comes first.
+int TwoDigitYearMax()
+{
+    HKEY raw = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International\\Calendars\\TwoDigitYearMax", 0, KEY_READ,
+                      &raw) == ERROR_SUCCESS) {
+        const TRegKey key(raw);
+        char buf[16] = {};
+        DWORD type = 0, size = sizeof buf - 1;
+        if (RegQueryValueExA(key.Get(), "1", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS &&
+            type == REG_SZ) {
+            char* end = nullptr;
+            const long value = std::strtol(buf, &end, 10);
+            if (end != buf && *end == 0 && ValidYearMax(value))
+                return static_cast<int>(value);
+        }
+    }
+    DWORD value = 0;
+    if (GetCalendarInfoA(LOCALE_USER_DEFAULT, CAL_GREGORIAN, CAL_ITWODIGITYEARMAX | CAL_RETURN_NUMBER, nullptr, 0,
+                         &value) > 0 &&
+        ValidYearMax(static_cast<long>(value)))
+        return static_cast<int>(value);
+    return DefaultTwoDigitYearMax;
+}
+
+}  // namespace
+
+RegionalSettings UserRegionalSettings()
+{
+    RegionalSettings s;
+    s.DecimalSeparator = LocaleText(LOCALE_SDECIMAL);
+    if (s.DecimalSeparator.empty())
+        s.DecimalSeparator = ".";
+    s.ShortDate = LocaleText(LOCALE_SSHORTDATE);
+    s.LongTime = LocaleText(LOCALE_STIMEFORMAT);
+    s.AmDesignator = LocaleText(LOCALE_S1159);
+    s.PmDesignator = LocaleText(LOCALE_S2359);
+    ReadNames(s.DayNames, LOCALE_SDAYNAME1);
+    ReadNames(s.AbbrevDayNames, LOCALE_SABBREVDAYNAME1);
+    ReadNames(s.MonthNames, LOCALE_SMONTHNAME1);
+    ReadNames(s.AbbrevMonthNames, LOCALE_SABBREVMONTHNAME1);
+    s.TwoDigitYearMax = TwoDigitYearMax();
+    return s;
+}

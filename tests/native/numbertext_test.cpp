@@ -1,0 +1,327 @@
+// The settings store's integer grammar, float texts and float range, and the INI file's rules for
+// values and key names: tables of ordinary and hostile texts, and seeded random round trips.
+#include "text/IniText.h"
+#include "text/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+unsigned SeedFromTime() { return std::random_device{}(); }
+
+// What a profile reader gives back for a value the file holds: blanks stripped at both ends
+// (Windows: space, tab, vertical tab; Wine also form feed and ^Z), then one matching pair of
+// enclosing quotes.
+std::string AsReadBack(std::string v)
+{
+    auto blank = [](char c) { return std::strchr(" \t\v\f\x1a", c) != nullptr && c != 0; };
+    while (!v.empty() && blank(v.front()))
+        v.erase(0, 1);
+    while (!v.empty() && blank(v.back()))
+        v.pop_back();
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+}  // namespace
+
+TEST(ParseIntegerText, TakesDecimalAndUnsignedHexadecimalWithin32Bits)
+{
+    struct Case {
+        const char* Text;
+        bool Ok;
+        int Value;
+    };
+    const Case cases[] = {
+        {"0", true, 0},
+        {"640", true, 640},
+        {"-56", true, -56},
+        {"+7", true, 7},
+        {"-0", true, 0},
+        {"00012", true, 12},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, std::numeric_limits<int>::min()},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {"0xFFFFFFFF", true, -1},
+        {"0x80000000", true, std::numeric_limits<int>::min()},
+        {"0x000000001", true, 1},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0},
+        {"0x100000000", false, 0},
+        {"-0xFFFFFFFF", false, 0},
+        {"-0x10", false, 0},
+        {"+0x10", false, 0},
+        {"0x", false, 0},
+        {"0xG", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+        {"+", false, 0},
+        {" 5", false, 0},
+        {"5 ", false, 0},
+        {"1.5", false, 0},
+        {"12abc", false, 0},
+        {"1e3", false, 0},
+    };
+    for (const Case& c : cases) {
+        int v = 4242;
+        EXPECT_EQ(ParseIntegerText(c.Text, v), c.Ok) << '"' << c.Text << '"';
+        EXPECT_EQ(v, c.Ok ? c.Value : 4242) << '"' << c.Text << '"';
+    }
+}
+
+TEST(FloatText, FifteenDigitsAndTheSeparator)
+{
+    struct Case {
+        double Value;
+        const char* Separator;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {double(0.1f), ".", "0.100000001490116"},
+        {1e300, ".", "1E+300"},
+        {1e300, ",", "1E+300"},
+        {-2.5e-7, ".", "-2.5E-07"},
+        {2.5, ",", "2,5"},
+        {2.5, "", "2.5"},
+        {2.5, "::", "2::5"},
+        {1.0 / 3, ".", "0.333333333333333"},
+        {0.0, ".", "0"},
+        {-0.0, ".", "-0"},
+        {123456789012345.0, ".", "123456789012345"},
+        {1e15, ".", "1E+15"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FloatText(c.Value, c.Separator), c.Text) << c.Value << " under '" << c.Separator << "'";
+}
+
+TEST(ParseFloatText, TakesOnlyTheGivenSeparatorAndRefusesOverflow)
+{
+    struct Case {
+        const char* Text;
+        const char* Separator;
+        bool Ok;
+        double Value;
+    };
+    const Case cases[] = {
+        {"2.5", ".", true, 2.5},
+        {"2,5", ",", true, 2.5},
+        {",5", ",", true, 0.5},
+        {"5.", ".", true, 5},
+        {"+1.5", ".", true, 1.5},
+        {"-2.5E-07", ".", true, -2.5e-7},
+        {"1e300", ".", true, 1e300},
+        {"1E+300", ",", true, 1e300},
+        {"2::5", "::", true, 2.5},
+        {"1e-400", ".", true, 0},
+        {"1,5", ".", false, 0},
+        {"1.5", ",", false, 0},
+        {"1e400", ".", false, 0},
+        {"-1e400", ".", false, 0},
+        {"1E", ".", false, 0},
+        {"E5", ".", false, 0},
+        {".", ".", false, 0},
+        {"", ".", false, 0},
+        {"--1", ".", false, 0},
+        {" 1", ".", false, 0},
+        {"1 ", ".", false, 0},
+        {"1.5.2", ".", false, 0},
+        {"INF", ".", false, 0},
+        {"NAN", ".", false, 0},
+        {"0x10", ".", false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = 42;
+        EXPECT_EQ(ParseFloatText(c.Text, c.Separator, v), c.Ok) << '"' << c.Text << "\" under '" << c.Separator << "'";
+        EXPECT_EQ(v, c.Ok ? c.Value : 42) << '"' << c.Text << '"';
+    }
+}
+
+TEST(StoredFloatText, RefusesWhatNoTextGivesBack)
+{
+    std::string text = "untouched";
+    const double refused[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(), DBL_MAX, -DBL_MAX};
+    for (double v : refused) {
+        EXPECT_FALSE(StoredFloatText(v, ".", text)) << v;
+        EXPECT_EQ(text, "untouched");
+    }
+    // A separator made of digits would read back as another number.
+    EXPECT_FALSE(StoredFloatText(2.5, "1", text));
+    EXPECT_TRUE(StoredFloatText(25, "1", text));  // no point, so no separator to mistake
+    EXPECT_EQ(text, "25");
+    EXPECT_TRUE(StoredFloatText(1e300, ",", text));
+    EXPECT_EQ(text, "1E+300");
+    EXPECT_TRUE(StoredFloatText(1.79769313486231e308, ".", text));  // just below the overflow
+}
+
+TEST(FitsFloat, OnlyDoublesThatRoundToAFiniteFloat)
+{
+    const double halfway = 3.4028235677973366e38;  // between FLT_MAX and 2^128
+    struct Case {
+        double Value;
+        bool Fits;
+    };
+    const Case cases[] = {
+        {FLT_MAX, true},
+        {-double(FLT_MAX), true},
+        {std::nextafter(halfway, 0.0), true},
+        {halfway, false},
+        {-halfway, false},
+        {1e300, false},
+        {DBL_MAX, false},
+        {1e-50, true},
+        {0.1, true},
+        {std::numeric_limits<double>::infinity(), true},
+        {std::numeric_limits<double>::quiet_NaN(), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitsFloat(c.Value), c.Fits) << c.Value;
+    // What fits rounds as the nearest float, without overflow.
+    EXPECT_EQ(static_cast<float>(std::nextafter(halfway, 0.0)), FLT_MAX);
+}
+
+TEST(NumberTexts, RandomValuesRoundTrip)
+{
+    const unsigned seed = SeedFromTime();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    const char* separators[] = {".", ",", "::", "\xA0"};
+    for (int i = 0; i < 20000; ++i) {
+        // Integers: the decimal text and the hexadecimal text of the same 32 bits.
+        const int n = static_cast<int>(static_cast<unsigned>(rng()));
+        int back = 0;
+        ASSERT_TRUE(ParseIntegerText(std::to_string(n), back));
+        ASSERT_EQ(back, n);
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(n));
+        ASSERT_TRUE(ParseIntegerText(hex, back));
+        ASSERT_EQ(back, n) << hex;
+
+        // Doubles from random bits: what is stored reads back as its 15 digits give it; only
+        // values that are not finite or whose digits overflow are refused.
+        const char* sep = separators[rng() % std::size(separators)];
+        uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        std::string text;
+        const bool stored = StoredFloatText(d, sep, text);
+        char plain[64];
+        std::snprintf(plain, sizeof plain, "%.15G", d);
+        const double expected = std::strtod(plain, nullptr);
+        ASSERT_EQ(stored, std::isfinite(d) && std::isfinite(expected)) << plain;
+        if (stored) {
+            double read = 0;
+            ASSERT_TRUE(ParseFloatText(text, sep, read)) << text;
+            ASSERT_EQ(read, expected) << text;
+            ASSERT_EQ(std::signbit(read), std::signbit(d)) << text;
+        }
+
+        // Floats come back exactly, through their widened double.
+        const uint32_t fbits = static_cast<uint32_t>(rng());
+        float f;
+        std::memcpy(&f, &fbits, sizeof f);
+        if (std::isfinite(f)) {
+            ASSERT_TRUE(StoredFloatText(f, sep, text));
+            double read = 0;
+            ASSERT_TRUE(ParseFloatText(text, sep, read));
+            ASSERT_TRUE(FitsFloat(read)) << text;
+            ASSERT_EQ(static_cast<float>(read), f) << text;
+        }
+    }
+}
+
+TEST(IniValueText, QuotesWhatAReaderWouldStripAndRefusesLineBreaks)
+{
+    struct Case {
+        std::string Text;
+        bool Ok;
+        std::string Stored;
+    };
+    const std::string longest(MaxIniValueLength, 'x');
+    const Case cases[] = {
+        {"plain", true, "plain"},
+        {"", true, ""},
+        {"in side", true, "in side"},
+        {"a=b;c[d]", true, "a=b;c[d]"},
+        {"\"half", true, "\"half"},
+        {"mixed'", true, "mixed'"},
+        {"\"mixed'", true, "\"mixed'"},
+        {"\"", true, "\""},
+        {"  padded  ", true, "\"  padded  \""},
+        {"\ttab", true, "\"\ttab\""},
+        {"vt\v", true, "\"vt\v\""},
+        {"ff\f", true, "\"ff\f\""},
+        {"\x1a" "eof", true, "\"\x1a" "eof\""},
+        {"\"quoted\"", true, "\"\"quoted\"\""},
+        {"'single'", true, "\"'single'\""},
+        {"\"\"", true, "\"\"\"\""},
+        {longest, true, longest},
+        {std::string(MaxIniValueLength - 1, 'x') + " ", false, ""},
+        {longest + "x", false, ""},
+        {"x\r\nb=evil", false, ""},
+        {"line\n", false, ""},
+        {"cr\r", false, ""},
+        {std::string("zero\0byte", 9), false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string stored = "untouched";
+        const bool ok = IniValueText(c.Text, stored);
+        EXPECT_EQ(ok, c.Ok) << '"' << c.Text.substr(0, 40) << '"';
+        EXPECT_EQ(stored, c.Ok ? c.Stored : "untouched") << '"' << c.Text.substr(0, 40) << '"';
+        if (ok) {
+            EXPECT_EQ(AsReadBack(stored), c.Text);
+        }
+    }
+}
+
+TEST(IsIniKeyName, OnlyNamesThatAreFoundAgain)
+{
+    struct Case {
+        std::string Name;
+        bool Ok;
+    };
+    const Case cases[] = {
+        {"FormMainTop", true},  {"a b", true},       {"x]y", true},     {"#hash", true},
+        {"\"q\"", true},        {"mid;semi", true},  {"mid[br", true},  {"", false},
+        {"k=v", false},         {"[sec]", false},    {";comment", false}, {" sp ", false},
+        {"sp ", false},         {"\tsp", false},     {"sp\v", false},   {"sp\f", false},
+        {"\x1asp", false},      {"a\rb", false},     {"a\nb", false},   {std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsIniKeyName(c.Name), c.Ok) << '"' << c.Name << '"';
+    EXPECT_TRUE(IsIniSectionName(""));
+    EXPECT_TRUE(IsIniSectionName("Settings"));
+    EXPECT_FALSE(IsIniSectionName("a]b"));
+    EXPECT_FALSE(IsIniSectionName(" padded"));
+    EXPECT_FALSE(IsIniSectionName("a\nb"));
+}
+
+TEST(IniValueText, RandomHostileTextsReadBackOrAreRefused)
+{
+    const unsigned seed = SeedFromTime();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 rng(seed);
+    const char alphabet[] = " \t\v\f\x1a\"'=;[]#\r\n\0aZ\xA9\xFF";
+    for (int i = 0; i < 50000; ++i) {
+        std::string text(rng() % 8, ' ');
+        for (char& c : text)
+            c = alphabet[rng() % (sizeof alphabet - 1)];
+        std::string stored;
+        const bool breaks = text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+        ASSERT_EQ(IniValueText(text, stored), !breaks);
+        if (!breaks) {
+            ASSERT_EQ(AsReadBack(stored), text);
+        }
+    }
+}
