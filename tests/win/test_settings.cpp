@@ -7,9 +7,17 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
+#include <cfloat>
 #include <climits>
+#include <limits>
 #include <cstring>
+#include <cmath>
 #include <fstream>
+#include <optional>
+#include <random>
+#include <type_traits>
 #include <sstream>
 #include <vector>
 
@@ -199,6 +207,7 @@ TEST_F(Store, EveryMemberRoundTripsThroughEachStoreInItsStoredForm)
     ExpectRoundTrip(About, ini, key, "longDouble", 1234.5L, 0.0L, nullptr, REG_BINARY, DoubleBytes(1234.5));
     ExpectRoundTrip<AnsiString>(About, ini, key, "text", "Halvercot \xA9 Zentrik", "x", "Halvercot \xA9 Zentrik",
                                 REG_SZ, TextBytes("Halvercot \xA9 Zentrik"));
+    ExpectRoundTrip<AnsiString>(About, ini, key, "emptyText", "", "x", "", REG_SZ, std::vector<BYTE>{0});
     ExpectRoundTrip(About, ini, key, "dateTime", TDateTime(45000.75), TDateTime(1), nullptr, REG_BINARY,
                     DoubleBytes(45000.75));
     ExpectRoundTrip(About, ini, key, "midnight", TDateTime(45000.0), TDateTime(1), nullptr, REG_BINARY,
@@ -277,6 +286,9 @@ TEST_F(Store, IniTextsConvertOrLeaveTheVariable)
         {"0x1F", 7, 31, 31, 31, true},
         {"0X1f", 7, 31, 31, 31, true},
         {"0xFFFFFFFF", 7, -1, 255, -1, true},
+        {"+12", 7, 12, 12, 12, true},
+        {"-0xFFFFFFFF", 7, 7, 7, 7, true},  // a signed hexadecimal is no integer text
+        {"-0x10", 7, 7, 7, 7, true},
         {"-2147483648", 7, INT_MIN, 0, 0, true},
         {"2147483648", 7, 7, 7, 7, true},  // does not fit 32 bits: unchanged
         {"0x100000000", 7, 7, 7, 7, true},
@@ -588,6 +600,248 @@ TEST_F(Store, ClosedStoreReadsAndWritesNothingAndReportsFalse)
     EXPECT_EQ(Raw("v").Data, DwordBytes(1));
 }
 
+namespace {
+
+// The file's bytes, for checking that a refused write left it exactly as it was.
+struct FileSnapshot {
+    explicit FileSnapshot(const AnsiString& path) : Path(path), Bytes(FileText(path)) {}
+    bool Unchanged() const { return FileText(Path) == Bytes; }
+    AnsiString Path, Bytes;
+};
+
+// The line the file holds for a key, or "<none>".
+AnsiString IniLine(const AnsiString& file, const AnsiString& key)
+{
+    const AnsiString text = "\r\n" + FileText(file);
+    const size_t at = text.find("\r\n" + key + "=");
+    if (at == AnsiString::npos)
+        return "<none>";
+    const size_t end = text.find("\r\n", at + 2);
+    return text.substr(at + 2, end == AnsiString::npos ? AnsiString::npos : end - at - 2);
+}
+
+std::vector<BYTE> ValueBytesOf(double v) { return DoubleBytes(v); }
+
+}  // namespace
+
+TEST_F(Store, HostileAndOrdinaryTextsThroughBothStores)
+{
+    const AnsiString ini = Ini("texts.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    ASSERT_TRUE(About.Write("first", AnsiString("kept"), irIniOnly));  // the file exists from here on
+    const AnsiString longest(32766, 'L');
+    struct Case {
+        const char* Name;
+        AnsiString Value;
+        bool IniTakes;
+        const char* Line;  // the INI file's line, when checked
+        bool RegistryTakes;
+    };
+    const Case cases[] = {
+        {"plain", "plain text", true, "plain=plain text", true},
+        {"empty", "", true, "empty=", true},
+        {"inner", "a = b ; [c]", true, "inner=a = b ; [c]", true},
+        {"padded", "  padded  ", true, "padded=\"  padded  \"", true},
+        {"tab", "\tx\t", true, "tab=\"\tx\t\"", true},
+        {"quoted", "\"quoted\"", true, "quoted=\"\"quoted\"\"", true},
+        {"single", "'single'", true, "single=\"'single'\"", true},
+        {"halfQuote", "\"half", true, "halfQuote=\"half", true},
+        {"ansi", "\xA9\x81\xFF", true, "ansi=\xA9\x81\xFF", true},
+        {"long", AnsiString(3000, 'x'), true, nullptr, true},
+        {"longest", longest, true, nullptr, true},
+        {"tooLong", longest + "L", false, nullptr, true},
+        {"forge", "x\r\nb=evil", false, nullptr, true},
+        {"lf", "line\n", false, nullptr, true},
+        {"zero", AnsiString("a\0b", 3), false, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const bool iniTakes = c.IniTakes;
+        const FileSnapshot before(ini);
+        EXPECT_EQ(About.Write(c.Name, c.Value, irIniOnly), iniTakes);
+        if (c.Line) {
+            EXPECT_EQ(IniLine(ini, c.Name), c.Line);
+        }
+        if (!iniTakes) {
+            EXPECT_TRUE(before.Unchanged());
+        }
+        EXPECT_EQ(About.Write(c.Name, c.Value, irBoth), c.RegistryTakes);  // the result follows the registry
+        if (!iniTakes) {
+            EXPECT_TRUE(before.Unchanged());
+        }
+        const RawValue raw = Raw(c.Name);
+        if (c.RegistryTakes) {
+            EXPECT_EQ(raw.Type, REG_SZ);
+            EXPECT_EQ(raw.Data, TextBytes(c.Value));
+        } else {
+            EXPECT_EQ(raw.Status, ERROR_FILE_NOT_FOUND);
+        }
+        AnsiString fromIni = "default", fromReg = "default";
+        EXPECT_TRUE(About.Read(c.Name, fromIni, irIniOnly));
+        EXPECT_EQ(fromIni, iniTakes ? c.Value : AnsiString("default"));
+        EXPECT_EQ(About.Read(c.Name, fromReg, irRegOnly), c.RegistryTakes);
+        EXPECT_EQ(fromReg, c.RegistryTakes ? c.Value : AnsiString("default"));
+    }
+    // The refused line break forged nothing, and the refusals left the INI half open.
+    EXPECT_EQ(RawIni(ini, "b"), "<missing>");
+    EXPECT_TRUE(About.Write("after", 1, irIniOnly));
+    EXPECT_EQ(RawIni(ini, "first"), "kept");
+}
+
+TEST_F(Store, NamesThatAreNoIniKeyGoToTheRegistryOnly)
+{
+    const AnsiString ini = Ini("names.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    ASSERT_TRUE(About.Write("first", 1, irIniOnly));
+    struct Case {
+        AnsiString Name;
+        bool IniTakes;
+        bool RegistryTakes;
+    };
+    const Case cases[] = {
+        {"ordinary name", true, true},
+        {"#hash", true, true},
+        {"x]y", true, true},
+        {"k=v", false, true},
+        {"[sec]", false, true},
+        {";comment", false, true},
+        {" sp ", false, true},
+        {"sp ", false, true},
+        {"\ttab", false, true},
+        {"", false, true},  // the registry key's default value
+        {"a\r\nb", false, true},
+        {AnsiString(16383, 'n'), true, true},
+        {AnsiString(16384, 'n'), true, false},  // longer than a registry value name may be
+        {AnsiString("a\0b", 3), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("name \"" + c.Name.substr(0, 20) + "\" of " + std::to_string(c.Name.size()));
+        const FileSnapshot before(ini);
+        const RawValue firstBefore = Raw("first");
+        EXPECT_EQ(About.Write(c.Name, 42, irIniOnly), c.IniTakes);
+        if (!c.IniTakes) {
+            EXPECT_TRUE(before.Unchanged()) << FileText(ini);
+        }
+        EXPECT_EQ(About.Write(c.Name, 43, irRegOnly), c.RegistryTakes);
+        int fromIni = 7, fromReg = 7;
+        EXPECT_TRUE(About.Read(c.Name, fromIni, irIniOnly));
+        EXPECT_EQ(fromIni, c.IniTakes ? 42 : 7);
+        EXPECT_EQ(About.Read(c.Name, fromReg, irRegOnly), c.RegistryTakes);
+        EXPECT_EQ(fromReg, c.RegistryTakes ? 43 : 7);
+        if (c.RegistryTakes) {
+            EXPECT_EQ(Raw(c.Name).Data, DwordBytes(43));
+        }
+        EXPECT_EQ(Raw("first").Status, firstBefore.Status);  // nothing else in the key changed
+    }
+    // " sp " and "sp" stay two settings: the INI file only knows the second.
+    ASSERT_TRUE(About.Write("sp", 5, irBoth));
+    int v = 0;
+    EXPECT_TRUE(About.Read(" sp ", v, irRegOnly));
+    EXPECT_EQ(v, 43);
+    EXPECT_EQ(FileText(ini).find('['), AnsiString::npos);
+    EXPECT_EQ(RawIni(ini, "k"), "<missing>");
+}
+
+TEST_F(Store, ValuesWithoutAnIniTextGoToTheRegistryOnly)
+{
+    const AnsiString ini = Ini("numbers.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    ASSERT_TRUE(About.Write("first", 1, irIniOnly));
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (double d : {nan, inf, -inf, DBL_MAX}) {
+        SCOPED_TRACE(d);
+        const FileSnapshot before(ini);
+        EXPECT_FALSE(About.Write("d", d, irIniOnly));
+        EXPECT_TRUE(About.Write("d", d, irBoth));
+        EXPECT_TRUE(before.Unchanged());
+        EXPECT_EQ(Raw("d").Data, ValueBytesOf(d));
+        double back = 0;
+        EXPECT_TRUE(About.Read("d", back, irRegOnly));
+        EXPECT_EQ(DoubleBytes(back), ValueBytesOf(d));
+        const float f = static_cast<float>(d == DBL_MAX ? inf : d);
+        EXPECT_FALSE(About.Write("f", f, irIniOnly));
+        const long double ld = d;
+        EXPECT_FALSE(About.Write("ld", ld, irIniOnly));
+    }
+    struct DateCase {
+        double Value;
+        bool IniTakes;
+    };
+    const DateCase dates[] = {
+        {-693593.5, true}, {2958465.5, true}, {-693594.0, false}, {2958466.0, false}, {1e300, false}, {nan, false},
+    };
+    for (const DateCase& c : dates) {
+        SCOPED_TRACE(c.Value);
+        const FileSnapshot before(ini);
+        EXPECT_EQ(About.Write("date", TDateTime(c.Value), irIniOnly), c.IniTakes);
+        EXPECT_EQ(About.WriteDate("dateOnly", TDateTime(c.Value), irIniOnly), c.IniTakes);
+        EXPECT_EQ(About.WriteTime("timeOnly", TDateTime(c.Value), irIniOnly), c.IniTakes);
+        if (!c.IniTakes) {
+            EXPECT_TRUE(before.Unchanged());
+        }
+        EXPECT_TRUE(About.Write("date", TDateTime(c.Value), irRegOnly));
+        TDateTime back(7);
+        EXPECT_TRUE(About.Read("date", back, irRegOnly));
+        EXPECT_EQ(DoubleBytes(back.Val), ValueBytesOf(c.Value));
+    }
+
+    // A text beyond the float range gives a float the default; so does such a registry value.
+    WritePrivateProfileStringA("", "huge", "1e300", ini.c_str());
+    SetRaw(ProductKey(Title), "huge", REG_BINARY, DoubleBytes(1e300));
+    float f = 2.5f;
+    EXPECT_TRUE(About.Read("huge", f, irIniOnly));
+    EXPECT_EQ(f, 2.5f);
+    EXPECT_FALSE(About.Read("huge", f, irRegOnly));
+    EXPECT_EQ(f, 2.5f);
+    double d = 0;
+    EXPECT_TRUE(About.Read("huge", d, irIniOnly));
+    EXPECT_EQ(d, 1e300);
+
+    // A missing entry leaves a long double exactly as it was, not rounded to a double.
+    long double ld = 0.1L;
+    ASSERT_NE(static_cast<long double>(static_cast<double>(ld)), ld);
+    EXPECT_TRUE(About.Read("absent", ld, irIniOnly));
+    EXPECT_EQ(ld, 0.1L);
+    EXPECT_TRUE(About.Write("after", 1, irIniOnly));  // the refusals left the INI half open
+}
+
+TEST_F(Store, IniPathTheProfileFunctionsCannotUseRefusesAndWritesNowhere)
+{
+    // Under the scratch directory, so that a stray write would land where the test looks.
+    AnsiString deep = Scratch;
+    while (deep.size() < 250)
+        deep += "\\dddddddddddddddddddd";
+    deep.resize(250);
+    ASSERT_TRUE(SHCreateDirectoryExA(nullptr, deep.c_str(), nullptr) == ERROR_SUCCESS);
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    ASSERT_TRUE(SetCurrentDirectoryA(Scratch.c_str()));
+    const AnsiString tooLong = deep + "\\settings.ini";  // 263 characters
+    for (const AnsiString& path : {tooLong, Scratch + "\\wild?.ini", AnsiString()}) {
+        SCOPED_TRACE(path.size());
+        EXPECT_TRUE(About.Open(path, "0"));  // the registry half is open
+        EXPECT_FALSE(About.Write("v", 1, irIniOnly));
+        EXPECT_TRUE(About.Write("v", 2, irBoth));
+        int v = 7;
+        EXPECT_FALSE(About.Read("v", v, irIniOnly));
+        EXPECT_EQ(v, 7);
+        About.Close();
+    }
+    SetCurrentDirectoryA(cwd);
+    // Nothing was written anywhere under the scratch directory but the registry.
+    WIN32_FIND_DATAA fd;
+    HANDLE h = FindFirstFileA((Scratch + "\\*").c_str(), &fd);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    std::vector<AnsiString> names;
+    do {
+        names.push_back(fd.cFileName);
+    } while (FindNextFileA(h, &fd));
+    FindClose(h);
+    EXPECT_EQ(names.size(), 3u) << "., .. and the deep directory only";
+    EXPECT_EQ(Raw("v").Data, DwordBytes(2));
+}
+
 // ---- Regional settings
 //
 // Wine reads a user's regional settings from HKCU\Control Panel\International once per process and
@@ -629,6 +883,198 @@ struct ChildFixture {
 
 }  // namespace
 
+// ---- A random round trip through both stores, run by each child under its settings: many values
+// of every write type under random names from a hostile alphabet. Each write is checked against
+// what the Part's conversion gives back, and a refused one against the reasons a store refuses.
+
+namespace {
+
+const char HostileAlphabet[] = " \t\v\f\x1a\"'=;[]#\\\r\naZ09\xA9\x81\xFF";
+
+AnsiString RandomText(std::mt19937_64& rng, size_t maxLength)
+{
+    AnsiString s(rng() % (maxLength + 1), ' ');
+    for (char& c : s)
+        c = HostileAlphabet[rng() % (sizeof HostileAlphabet - 1)];
+    if (rng() % 50 == 0)
+        s.insert(s.begin() + static_cast<long>(rng() % (s.size() + 1)), '\0');
+    return s;
+}
+
+bool IsBlankChar(char c) { return c != 0 && std::strchr(" \t\v\f\x1a", c) != nullptr; }
+
+bool HasAny(const AnsiString& s, const char* chars, size_t n) { return s.find_first_of(AnsiString(chars, n)) != AnsiString::npos; }
+
+// Why the INI half would refuse a name: it could not be a key found again.
+bool IniRefusesName(const AnsiString& n)
+{
+    return n.empty() || HasAny(n, "=\r\n\0", 4) || n[0] == '[' || n[0] == ';' || IsBlankChar(n.front()) ||
+           IsBlankChar(n.back());
+}
+
+// The moment a date-time value names, in seconds: its day, then its fraction's time of day.
+double MomentOf(double v) { return std::trunc(v) * 86400 + std::fabs(v - std::trunc(v)) * 86400; }
+
+bool InDateRange(double v) { return v > -693594.0 && v < 2958466.0; }
+
+double Fifteen(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15G", v);
+    return std::strtod(buf, nullptr);
+}
+
+template <class T>
+T RandomBits(std::mt19937_64& rng)
+{
+    const uint64_t bits = rng();
+    T v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// Writes value to each store alone and reads it back from each; iniBack is what the INI file must
+// give back when it takes the value (nullopt: it must refuse).
+template <class T, class Eq>
+void CheckRoundTrip(TAboutZal& a, const AnsiString& ini, const AnsiString& name, const T& value,
+                    std::optional<T> iniBack, bool regTakes, const T& start, Eq same)
+{
+    const AnsiString before = FileText(ini);
+    ASSERT_EQ(a.Write(name, value, irIniOnly), iniBack.has_value());
+    if (!iniBack) {
+        ASSERT_EQ(FileText(ini), before) << "a refused write changed the file";
+    }
+    T fromIni = start;
+    ASSERT_TRUE(a.Read(name, fromIni, irIniOnly));
+    ASSERT_TRUE(same(fromIni, iniBack ? *iniBack : start))
+        << ::testing::PrintToString(name) << ": " << ::testing::PrintToString(value) << " came back as "
+        << ::testing::PrintToString(fromIni) << ", file line " << ::testing::PrintToString(IniLine(ini, name));
+    ASSERT_EQ(a.Write(name, value, irRegOnly), regTakes);
+    T fromReg = start;
+    ASSERT_EQ(a.Read(name, fromReg, irRegOnly), regTakes);
+    ASSERT_TRUE(same(fromReg, regTakes ? value : start));
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b)
+{
+    if constexpr (std::is_floating_point_v<T>)
+        return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+    else
+        return a == b;
+}
+
+void RandomRoundTrip(TAboutZal& a, const AnsiString& ini)
+{
+    // ZENTRIK_RANDOM_SEED repeats a run whose seed a failure printed.
+    const AnsiString given = EnvText("ZENTRIK_RANDOM_SEED");
+    const unsigned seed = given.empty() ? std::random_device{}() : static_cast<unsigned>(std::stoul(given));
+    SCOPED_TRACE("random round trip, seed " + std::to_string(seed) + " (set ZENTRIK_RANDOM_SEED to repeat it)");
+    std::mt19937_64 rng(seed);
+    for (int i = 0; i < 400; ++i) {
+        // The index in the middle, in brackets the alphabet does not hold, keeps names apart (also
+        // without regard to case) without taming their ends.
+        AnsiString name = RandomText(rng, 4) + "<" + std::to_string(i) + ">" + RandomText(rng, 4);
+        SCOPED_TRACE("setting " + std::to_string(i));
+        const bool nameOk = !IniRefusesName(name);
+        const bool regName = name.find('\0') == AnsiString::npos;
+        auto same = [](const auto& x, const auto& y) { return SameBits(x, y); };
+        switch (rng() % 9) {
+        case 0: {
+            const bool v = rng() % 2;
+            CheckRoundTrip(a, ini, name, v, nameOk ? std::optional<bool>(v) : std::nullopt, regName, !v, same);
+            break;
+        }
+        case 1: {
+            const char v = RandomBits<char>(rng);
+            CheckRoundTrip(a, ini, name, v, nameOk ? std::optional<char>(v) : std::nullopt, regName, char(v + 1), same);
+            break;
+        }
+        case 2: {
+            const unsigned char v = RandomBits<unsigned char>(rng);
+            CheckRoundTrip(a, ini, name, v, nameOk ? std::optional<unsigned char>(v) : std::nullopt, regName,
+                           static_cast<unsigned char>(v + 1), same);
+            break;
+        }
+        case 3: {
+            const int v = RandomBits<int>(rng);
+            CheckRoundTrip(a, ini, name, v, nameOk ? std::optional<int>(v) : std::nullopt, regName, ~v, same);
+            break;
+        }
+        case 4: {
+            const unsigned v = RandomBits<unsigned>(rng);
+            CheckRoundTrip(a, ini, name, v, nameOk ? std::optional<unsigned>(v) : std::nullopt, regName, ~v, same);
+            break;
+        }
+        case 5: {
+            const float v = RandomBits<float>(rng);
+            const bool iniOk = nameOk && std::isfinite(v);
+            CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<float>(v) : std::nullopt, regName, 0.5f, same);
+            break;
+        }
+        case 6: {
+            const double v = rng() % 2 ? RandomBits<double>(rng) : std::ldexp(double(rng() % 1000000), int(rng() % 40) - 20);
+            const bool iniOk = nameOk && std::isfinite(v) && std::isfinite(Fifteen(v));
+            CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<double>(Fifteen(v)) : std::nullopt, regName, 0.5,
+                           same);
+            const AnsiString ldName = name + "L";
+            const bool ldOk = !IniRefusesName(ldName) && std::isfinite(v) && std::isfinite(Fifteen(v));
+            CheckRoundTrip(a, ini, ldName, static_cast<long double>(v),
+                           ldOk ? std::optional<long double>(Fifteen(v)) : std::nullopt, regName, 0.5L, same);
+            break;
+        }
+        case 7: {
+            AnsiString v = rng() % 20 == 0 ? AnsiString(32760 + rng() % 12, 'x') : RandomText(rng, 12);
+            const bool textOk = !HasAny(v, "\r\n\0", 3) && v.size() <= 32766;
+            const bool quoted = textOk && !v.empty() &&
+                                (IsBlankChar(v.front()) || IsBlankChar(v.back()) ||
+                                 (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]));
+            const bool iniOk = nameOk && textOk && (!quoted || v.size() <= 32764);
+            CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<AnsiString>(v) : std::nullopt,
+                           regName && v.find('\0') == AnsiString::npos, AnsiString("start"), same);
+            break;
+        }
+        case 8: {
+            const double raw = rng() % 10 == 0 ? RandomBits<double>(rng)
+                                               : std::uniform_real_distribution<double>(-693593.999, 2958465.999)(rng);
+            const TDateTime v(raw);
+            // The date-only and time-only settings take a letter at the end, so a name of its own.
+            const bool partsOk = !IniRefusesName(name + "D") && InDateRange(raw);
+            const bool iniOk = nameOk && InDateRange(raw);
+            const AnsiString before = FileText(ini);
+            ASSERT_EQ(a.Write(name, v, irIniOnly), iniOk) << raw;
+            ASSERT_EQ(a.WriteDate(name + "D", v, irIniOnly), partsOk) << raw;
+            ASSERT_EQ(a.WriteTime(name + "T", v, irIniOnly), partsOk) << raw;
+            if (!iniOk && !partsOk) {
+                ASSERT_EQ(FileText(ini), before);
+            }
+            TDateTime back(7), date(7), time(7);
+            ASSERT_TRUE(a.Read(name, back, irIniOnly));
+            if (iniOk) {
+                // To the second of the text, never later than the value.
+                ASSERT_LT(MomentOf(raw) - MomentOf(back.Val), 1.0) << raw;
+                ASSERT_GT(MomentOf(raw) - MomentOf(back.Val), -0.001) << raw;
+            } else {
+                ASSERT_EQ(back.Val, 7);
+            }
+            if (partsOk) {
+                ASSERT_TRUE(a.ReadDate(name + "D", date, irIniOnly));
+                ASSERT_EQ(date.Val, std::trunc(raw) + 0.0) << raw;
+                ASSERT_TRUE(a.ReadTime(name + "T", time, irIniOnly));
+                ASSERT_NEAR(time.Val * 86400, MomentOf(raw) - std::trunc(raw) * 86400, 1.0) << raw;
+            }
+            ASSERT_EQ(a.Write(name, v, irRegOnly), regName);
+            back = TDateTime(7);
+            ASSERT_EQ(a.Read(name, back, irRegOnly), regName);
+            ASSERT_TRUE(SameBits(back.Val, regName ? raw : 7.0));
+            break;
+        }
+        }
+    }
+}
+
+}  // namespace
+
 // The child halves: run only by the parent below, with the settings it planted.
 TEST(DISABLED_RegionalChild, FullStopDayMonthYear24Hour)
 {
@@ -655,6 +1101,7 @@ TEST(DISABLED_RegionalChild, FullStopDayMonthYear24Hour)
     EXPECT_EQ(RawIni(f.Ini, "date"), "15/03/2023");
     EXPECT_EQ(RawIni(f.Ini, "time"), "18:00:00");
     EXPECT_EQ(RawIni(f.Ini, "early"), "01/01/1900 00:00:05");
+    EXPECT_EQ(RawIni(f.Ini, "big"), "1E+300");
 
     float fl = 0;
     double d = 0, big = 0;
@@ -688,6 +1135,9 @@ TEST(DISABLED_RegionalChild, FullStopDayMonthYear24Hour)
     ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, ";"));
     ASSERT_TRUE(a.Write("semicolon", 2.5, irIniOnly));
     EXPECT_EQ(RawIni(f.Ini, "semicolon"), "2;5");
+    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, "."));
+
+    RandomRoundTrip(a, f.Ini);
 }
 
 TEST(DISABLED_RegionalChild, DecimalCommaYearFirst12Hour)
@@ -730,6 +1180,47 @@ TEST(DISABLED_RegionalChild, DecimalCommaYearFirst12Hour)
     EXPECT_EQ(t.Val, 45000.75);
     EXPECT_TRUE(a.ReadTime("morning", time, irIniOnly));
     EXPECT_EQ(time.Val, 0.25);
+
+    // From 12:00 to 12:59 the 12-hour clock says PM: noon reads back as noon, not as midnight.
+    ASSERT_TRUE(a.WriteTime("noon", TDateTime(0.5 + 30.0 / 1440), irIniOnly));
+    EXPECT_EQ(RawIni(f.Ini, "noon"), "12:30:00 " + LocaleNow(LOCALE_S2359));
+    EXPECT_TRUE(a.ReadTime("noon", time, irIniOnly));
+    EXPECT_EQ(time.Val, 0.5 + 30.0 / 1440);
+
+    RandomRoundTrip(a, f.Ini);
+}
+
+TEST(DISABLED_RegionalChild, TwoDigitYearsOwnDesignatorsAndWindow)
+{
+    ASSERT_EQ(EnvText(ChildPhaseVar), "C");
+    EXPECT_EQ(LocaleNow(LOCALE_SSHORTDATE), "dd/MM/yy");
+    EXPECT_EQ(LocaleNow(LOCALE_STIMEFORMAT), "hh:mm:ss tt");
+    EXPECT_EQ(LocaleNow(LOCALE_S2359), "nachm.");
+    ChildFixture f;
+    ASSERT_TRUE(f.Opened);
+    TAboutZal& a = f.About;
+
+    // Years are written with four digits; two-digit years read in the user's window, 1930 to 2029.
+    ASSERT_TRUE(a.WriteDate("d1950", TDateTime(18264), irIniOnly));  // 1 January 1950
+    EXPECT_EQ(RawIni(f.Ini, "d1950"), "01/01/1950");
+    TDateTime d(7);
+    EXPECT_TRUE(a.ReadDate("d1950", d, irIniOnly));
+    EXPECT_EQ(d.Val, 18264);
+    struct Case {
+        const char* Text;
+        double Day;
+    };
+    const Case cases[] = {{"01/01/29", 47119}, {"01/01/30", 10959}, {"01/01/50", 18264}};
+    for (const Case& c : cases) {
+        WritePrivateProfileStringA("", "yy", c.Text, f.Ini.c_str());
+        d = TDateTime(7);
+        EXPECT_TRUE(a.ReadDate("yy", d, irIniOnly));
+        EXPECT_EQ(d.Val, c.Day) << c.Text;
+    }
+    ASSERT_TRUE(a.Write("evening", TDateTime(45000.75), irIniOnly));
+    EXPECT_EQ(RawIni(f.Ini, "evening"), "15/03/2023 06:00:00 nachm.");
+
+    RandomRoundTrip(a, f.Ini);
 }
 
 namespace {
@@ -780,7 +1271,7 @@ DWORD RunChild(const char* filter, const char* phase, const AnsiString& outFile,
 TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
 {
     std::vector<SavedValue> saved;
-    for (const char* name : {"sDecimal", "sShortDate", "sTimeFormat"}) {
+    for (const char* name : {"sDecimal", "sShortDate", "sTimeFormat", "s1159", "s2359"}) {
         const RawValue raw = QueryRaw(International, name);
         SavedValue v{name, raw.Status == ERROR_SUCCESS, {}};
         if (v.Existed)
@@ -804,6 +1295,23 @@ TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
     const DWORD codeB = RunChild("DISABLED_RegionalChild.DecimalCommaYearFirst12Hour", "B", Ini("b.txt"), output);
     EXPECT_EQ(codeB, 0u) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), AnsiString::npos) << output;
+
+    // The user's two-digit-year window lies under the Gregorian calendar's number.
+    const AnsiString windowKey = AnsiString(International) + "\\Calendars\\TwoDigitYearMax";
+    const RawValue savedWindow = QueryRaw(windowKey, "1");
+    SetInternational("sDecimal", ".");
+    SetInternational("sShortDate", "dd/MM/yy");
+    SetInternational("sTimeFormat", "hh:mm:ss tt");
+    SetInternational("s1159", "vorm.");
+    SetInternational("s2359", "nachm.");
+    SetRaw(windowKey, "1", REG_SZ, TextBytes("2029"));
+    const DWORD codeC = RunChild("DISABLED_RegionalChild.TwoDigitYearsOwnDesignatorsAndWindow", "C", Ini("c.txt"), output);
+    EXPECT_EQ(codeC, 0u) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), AnsiString::npos) << output;
+    if (savedWindow.Status == ERROR_SUCCESS)
+        SetRaw(windowKey, "1", savedWindow.Type, savedWindow.Data);
+    else
+        RegDeleteKeyValueA(HKEY_CURRENT_USER, windowKey.c_str(), "1");
 
     HKEY key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, International, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
