@@ -63,7 +63,7 @@ bool TIniFile::WriteBool(const AnsiString& Section, const AnsiString& Ident, boo
 bool TIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value)
 {
     std::string text;
-    return StoredFloatText(Value, UserRegionalSettings().DecimalSeparator, text) && WriteString(Section, Ident, text);
+    return StoredFloatText(Value, UserDecimalSeparator(), text) && WriteString(Section, Ident, text);
 }
 
 bool TIniFile::WriteDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime Value, DateTextKind kind)
@@ -134,7 +134,7 @@ bool TIniFile::ReadBool(const AnsiString& Section, const AnsiString& Ident, bool
 bool TIniFile::ReadFloat(const AnsiString& Section, const AnsiString& Ident, double& Value) const
 {
     AnsiString text;
-    return ReadEntry(Section, Ident, text) && ParseFloatText(text, UserRegionalSettings().DecimalSeparator, Value);
+    return ReadEntry(Section, Ident, text) && ParseFloatText(text, UserDecimalSeparator(), Value);
 }
 
 bool TIniFile::ReadDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value,

@@ -26,7 +26,6 @@ public:
     // A path as the file system names it.
     explicit TIniFile(std::wstring FileName);
 
-    const std::wstring& GetFileName() const { return FFileName; }
     // False for paths the profile functions cannot use: empty, of MAX_PATH (260) characters or more
     // (Windows then fails, and Wine 8 writes to a file of another name in the current directory),
     // or holding wildcard characters.

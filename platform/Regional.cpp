@@ -53,12 +53,15 @@ int TwoDigitYearMax()
 
 }  // namespace
 
+std::string UserDecimalSeparator()
+{
+    const std::string separator = LocaleText(LOCALE_SDECIMAL);
+    return separator.empty() ? std::string(".") : separator;
+}
+
 RegionalSettings UserRegionalSettings()
 {
     RegionalSettings s;
-    s.DecimalSeparator = LocaleText(LOCALE_SDECIMAL);
-    if (s.DecimalSeparator.empty())
-        s.DecimalSeparator = ".";
     s.ShortDate = LocaleText(LOCALE_SSHORTDATE);
     s.LongTime = LocaleText(LOCALE_STIMEFORMAT);
     s.AmDesignator = LocaleText(LOCALE_S1159);

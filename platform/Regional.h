@@ -4,6 +4,7 @@
 
 #include "text/DateText.h"
 
-// Read afresh at every call, so that a change shows at once. Unset values take Windows' own
+// Each reads afresh at every call, so that a change shows at once. Unset values take Windows' own
 // defaults: "." as decimal separator, and the two-digit-year window 1950 to 2049.
 RegionalSettings UserRegionalSettings();
+std::string UserDecimalSeparator();

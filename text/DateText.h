@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-// The regional settings that shape the texts; the platform fills them from the user's.
+// The regional settings that shape the date and time texts; the platform fills them from the user's.
 struct RegionalSettings {
-    std::string DecimalSeparator = ".";
     std::string ShortDate = "dd/MM/yyyy";  // a date picture: d, M, y (and the era g) and literals
     std::string LongTime = "HH:mm:ss";     // a time picture: h, H, m, s, t and literals
     std::string AmDesignator = "AM";
