@@ -6,6 +6,7 @@
 #include "text/DateText.h"
 #include "text/IniText.h"
 #include "text/NumberText.h"
+#include "tests/support/ProfileReadBack.h"
 
 #include <cmath>
 #include <cstddef>
@@ -30,19 +31,6 @@ RegionalSettings Settings(uint8_t choice)
 }
 
 const char* const Separators[] = {".", ",", "::", "e", "1"};
-
-// A profile reader's view of a stored value: blanks off both ends, then one matching quote pair.
-std::string AsReadBack(std::string v)
-{
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; };
-    while (!v.empty() && blank(v.front()))
-        v.erase(0, 1);
-    while (!v.empty() && blank(v.back()))
-        v.pop_back();
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return v;
-}
 
 }  // namespace
 
@@ -82,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     double d = 0;
     ParseFloatText(text, sep, d);
-    if (IniValueText(text, stored) && AsReadBack(stored) != text)
+    if (IniValueText(text, stored) && ProfileReadBack(stored) != text)
         std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 // values and key names: tables of ordinary and hostile texts, and seeded random round trips.
 #include "text/IniText.h"
 #include "text/NumberText.h"
+#include "tests/support/ProfileReadBack.h"
 
 #include <gtest/gtest.h>
 
@@ -16,21 +17,6 @@
 namespace {
 
 unsigned SeedFromTime() { return std::random_device{}(); }
-
-// What a profile reader gives back for a value the file holds: blanks stripped at both ends
-// (Windows: space, tab, vertical tab; Wine also form feed and ^Z), then one matching pair of
-// enclosing quotes.
-std::string AsReadBack(std::string v)
-{
-    auto blank = [](char c) { return std::strchr(" \t\v\f\x1a", c) != nullptr && c != 0; };
-    while (!v.empty() && blank(v.front()))
-        v.erase(0, 1);
-    while (!v.empty() && blank(v.back()))
-        v.pop_back();
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.substr(1, v.size() - 2);
-    return v;
-}
 
 }  // namespace
 
@@ -280,7 +266,7 @@ TEST(IniValueText, QuotesWhatAReaderWouldStripAndRefusesLineBreaks)
         EXPECT_EQ(ok, c.Ok) << '"' << c.Text.substr(0, 40) << '"';
         EXPECT_EQ(stored, c.Ok ? c.Stored : "untouched") << '"' << c.Text.substr(0, 40) << '"';
         if (ok) {
-            EXPECT_EQ(AsReadBack(stored), c.Text);
+            EXPECT_EQ(ProfileReadBack(stored), c.Text);
         }
     }
 }
@@ -321,7 +307,7 @@ TEST(IniValueText, RandomHostileTextsReadBackOrAreRefused)
         const bool breaks = text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
         ASSERT_EQ(IniValueText(text, stored), !breaks);
         if (!breaks) {
-            ASSERT_EQ(AsReadBack(stored), text);
+            ASSERT_EQ(ProfileReadBack(stored), text);
         }
     }
 }
