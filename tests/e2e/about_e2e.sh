@@ -14,16 +14,6 @@ log=$(mktemp)
 app=""
 trap '[ -n "$app" ] && kill $app 2>/dev/null; rm -f "$log"' EXIT
 
-# close_and_wait: closes the main window and waits for the program to end with exit code 0.
-close_and_wait() {
-  probe close 'Zentrik v2.00' || { echo "FAIL: no window to close" >&2; return 1; }
-  wait_until 20 "the program ends when its window is closed" bash -c "! kill -0 $app" || return 1
-  wait $app
-  local rc=$?
-  app=""
-  [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
-}
-
 # ---- First start: the about box comes alone.
 wine "$EXE" >"$log" 2>&1 </dev/null &
 app=$!

@@ -30,6 +30,17 @@ stored() {
 # store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
 store() { wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f >/dev/null 2>&1 </dev/null; }
 
+# close_and_wait: closes the main window of the program started as $app (its output in $log) and
+# waits for it to end with exit code 0.
+close_and_wait() {
+  probe close 'Zentrik v2.00' || { echo "FAIL: no window to close" >&2; return 1; }
+  wait_until 20 "the program ends when its window is closed" bash -c "! kill -0 $app" || return 1
+  wait $app
+  local rc=$?
+  app=""
+  [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
+}
+
 # winprobe list | close PREFIX, its output captured through a file (see scripts/wine-exec.sh).
 probe() {
   local out rc

@@ -25,15 +25,6 @@ in_company_key() {
 
 main_geometry() { probe list | awk -F'|' '$3 == 1 && $6 ~ /^Zentrik v2[.]00/ { print $4; exit }'; }
 
-close_and_wait() {
-  probe close 'Zentrik v2.00' || { echo "FAIL: no window to close" >&2; return 1; }
-  wait_until 20 "the program ends when its window is closed" bash -c "! kill -0 $app" || return 1
-  wait $app
-  local rc=$?
-  app=""
-  [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
-}
-
 # run_from DIR LABEL: the first and the second start of the program copied into DIR.
 run_from() {
   local dir=$1 label=$2 caption geometry gx gy
