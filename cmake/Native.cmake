@@ -4,7 +4,7 @@ if(ZENTRIK_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -g)
   add_link_options(-fsanitize=address,undefined)
 endif()
-add_compile_options(-Wall -Wextra -Werror=return-type)
+add_compile_options(-Wall -Wextra -Werror)
 
 add_library(zentrik_pure STATIC ${ZENTRIK_PURE_SOURCES})
 target_include_directories(zentrik_pure PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,6 +1,6 @@
 # Windows build: zentrik.exe, one static x86_64 executable, and the GoogleTest executables run under Wine.
 add_compile_definitions(WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX STRICT)
-add_compile_options(-Wall -Wextra -Werror=return-type -ffunction-sections -fdata-sections)
+add_compile_options(-Wall -Wextra -Werror -ffunction-sections -fdata-sections)
 # Fully static: no libgcc, libstdc++ or winpthread DLL beside the exe.
 add_link_options(-static -static-libgcc -static-libstdc++)
 
