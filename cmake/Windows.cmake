@@ -33,11 +33,25 @@ target_link_options(zentrik PRIVATE -Wl,--gc-sections -s)
 add_executable(bench_minimal WIN32 bench/wine/minimal.cpp)
 target_link_libraries(bench_minimal PRIVATE gdi32 user32)
 
-# GoogleTest from Debian's sources, built with this toolchain.
-set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
-set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# GoogleTest: one installed for this toolchain when CMake finds it (GTest_ROOT or
+# CMAKE_PREFIX_PATH point elsewhere), else built with this toolchain from sources.
+set(ZENTRIK_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest sources, built when no GoogleTest for this toolchain is installed")
+find_package(GTest QUIET)
+if(NOT GTest_FOUND)
+  set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${ZENTRIK_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # Warnings in code that is not ours do not stop the build.
+  target_compile_options(gtest PRIVATE -Wno-error)
+  target_compile_options(gtest_main PRIVATE -Wno-error)
+  foreach(lib gtest gtest_main)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+endif()
 
 # zentrik_win_test(NAME SOURCES... [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest executable run under Wine.
 # By default it carries the program's own resources, so forms, bitmaps and the version resource load.
@@ -52,7 +66,7 @@ function(zentrik_win_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE zentrik_core gtest gtest_main)
+  target_link_libraries(${name} PRIVATE zentrik_core GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
