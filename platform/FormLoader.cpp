@@ -6,8 +6,6 @@
 //   LoadFormLayout     tree -> components, properties, fields, handlers
 #include "platform/FormLoader.h"
 
-#include "platform/Forms.h"
-
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -404,7 +402,7 @@ void AddTextProperties(TClassInfo& info)
 
 namespace {
 struct TLoader {
-    TForm& Form;
+    TWinControl& Form;
     const TFormBinding& Binding;
     const AnsiString& Source;
     TLayoutContext Context;
@@ -460,8 +458,8 @@ struct TLoader {
 };
 }
 
-void LoadFormLayout(TForm& form, const TFormBinding& binding, const AnsiString& text,
-                    const AnsiString& sourceName)
+void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormBinding& binding,
+                    const AnsiString& text, const AnsiString& sourceName)
 {
     const TLayoutObject root = ParseLayout(text, sourceName);
     if (root.ClassName != binding.GetFormClassName())
@@ -470,7 +468,7 @@ void LoadFormLayout(TForm& form, const TFormBinding& binding, const AnsiString& 
     form.Name = root.Name;
     form.BeginLoading();
     loader.Created.push_back(&form);
-    loader.Apply(form, TForm::ClassInfo(), root);
+    loader.Apply(form, formClass, root);
     for (const auto& child : root.Children)
         loader.Build(child, &form);
     for (const auto& field : binding.GetFields())

@@ -23,7 +23,6 @@
 #include <map>
 #include <vector>
 
-class TForm;
 class TLayoutContext;
 
 // One stored value. The As... readers raise Exception when the value is not of their kind.
@@ -154,10 +153,11 @@ struct TLayoutObject {
 TLayoutObject ParseLayout(const AnsiString& text, const AnsiString& sourceName);
 // The text of an RCDATA resource of the program; raises Exception when it is missing.
 AnsiString ReadLayoutResource(const AnsiString& name);
-// Builds form's components from layout text: the root block's properties go to the form, each
-// inner block makes a component owned by the form and parented by the enclosing control;
+// Builds form's components from layout text: the root block's properties go to the form (of the
+// class formClass), each inner block makes a component owned by the form and parented by the
+// enclosing control;
 // properties are applied through their setters in stored order, fields and handlers bound by
 // name. Raises Exception naming sourceName and the line for an unknown class, property or
 // handler, a bad value or a field without its component.
-void LoadFormLayout(TForm& form, const TFormBinding& binding, const AnsiString& text,
-                    const AnsiString& sourceName);
+void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormBinding& binding,
+                    const AnsiString& text, const AnsiString& sourceName);

@@ -354,7 +354,7 @@ void TForm::LoadLayout(const TFormBinding& binding)
 
 void TForm::LoadLayout(const TFormBinding& binding, const AnsiString& text, const AnsiString& sourceName)
 {
-    LoadFormLayout(*this, binding, text, sourceName);
+    LoadFormLayout(*this, ClassInfo(), binding, text, sourceName);
     if (OnCreate)
         OnCreate(this);
 }
@@ -362,12 +362,16 @@ void TForm::LoadLayout(const TFormBinding& binding, const AnsiString& text, cons
 // ---------------------------------------------------------------------------------------------
 // TApplication
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr)
+{
+    SetWindowExceptionHandler([](const std::exception& e) { Application->HandleException(e); });
+}
 
 TApplication::~TApplication()
 {
     DestroyComponents();
     FHandle.Reset();  // before the icon it shows
+    SetWindowExceptionHandler(nullptr);
 }
 
 void TApplication::Initialize()

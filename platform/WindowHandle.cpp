@@ -1,11 +1,12 @@
 // The program's window class and procedure, and the window owner.
 #include "platform/WindowHandle.h"
 
-#include "platform/Forms.h"
 #include "platform/HandleCount.h"
+#include "platform/System.h"
 
 namespace {
 const char WindowClassName[] = "ZentrikWindow";
+TWindowExceptionHandler ExceptionHandler = nullptr;
 
 LRESULT CALLBACK ForwardingWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -21,12 +22,11 @@ LRESULT CALLBACK ForwardingWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     auto* target = reinterpret_cast<TMessageTarget*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
     if (!target)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    // An exception must not unwind through Windows' own frames: it is shown here and the
-    // message counts as handled.
     try {
         return target->WndProc(hwnd, msg, wParam, lParam);
     } catch (const std::exception& e) {
-        Application->HandleException(e);
+        if (ExceptionHandler)
+            ExceptionHandler(e);
         return 0;
     }
 }
@@ -49,6 +49,11 @@ void RegisterWindowClass()
     }();
     (void)registered;
 }
+}
+
+void SetWindowExceptionHandler(TWindowExceptionHandler handler)
+{
+    ExceptionHandler = handler;
 }
 
 TWindowHandle::TWindowHandle(TMessageTarget& target, const TWindowParams& params)

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <exception>
+
 // Receives the messages of the windows created for it.
 class TMessageTarget {
 public:
@@ -12,6 +14,12 @@ public:
 protected:
     ~TMessageTarget() = default;
 };
+
+// Receives an exception that a window's message handler let escape: it must not unwind through
+// Windows' own frames. The application object installs the one that shows it; with none
+// installed the exception is dropped. Either way the message counts as handled.
+using TWindowExceptionHandler = void (*)(const std::exception& e);
+void SetWindowExceptionHandler(TWindowExceptionHandler handler);
 
 struct TWindowParams {
     DWORD Style = 0;

@@ -374,7 +374,7 @@ TEST_F(AboutComponent, ARunWhoseDialogCannotBeMadeShowsNothingAndReturnsNone)
              TAboutZal::DialogFactory = [](TComponent* owner) -> TFormAboutZal* {
                  // The real loader on a layout it cannot build, in a form of the same owner.
                  TForm form(owner);
-                 LoadFormLayout(form, TFormBinding("TFormAboutZal"),
+                 LoadFormLayout(form, TForm::ClassInfo(), TFormBinding("TFormAboutZal"),
                                 "object FormAboutZal: TFormAboutZal\n  NoSuchProperty = 1\nend\n", "TFORMABOUTZAL");
                  return nullptr;
              };
