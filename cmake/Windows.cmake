@@ -6,16 +6,17 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
 
-# Everything but the entry point, so that tests link the very code the program runs.
-file(GLOB ZENTRIK_WIN_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/*.cpp
-  ${CMAKE_SOURCE_DIR}/controls/*.cpp
-  ${CMAKE_SOURCE_DIR}/about/*.cpp
-  ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(FILTER ZENTRIK_WIN_SOURCES EXCLUDE REGEX "/app/main\\.cpp$")
-add_library(zentrik_core STATIC ${ZENTRIK_PURE_SOURCES} ${ZENTRIK_WIN_SOURCES})
-target_include_directories(zentrik_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(zentrik_core PUBLIC ${ZENTRIK_WIN_LIBS})
+# The layers over the window-free code (see CMakeLists.txt); everything but the entry point, so
+# that tests link the very code the program runs.
+zentrik_layer(platform BELOW pure FOLDERS platform SOURCES
+  platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
+  platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
+  platform/FormLoader.cpp platform/Forms.cpp platform/WideText.cpp platform/RunningModule.cpp
+  platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
+target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
+zentrik_layer(controls BELOW platform FOLDERS controls SOURCES controls/IPanel.cpp)
+zentrik_layer(about BELOW controls FOLDERS about SOURCES about/Aboutzal.cpp about/Formaboutzal.cpp)
+zentrik_layer(app BELOW about FOLDERS app SOURCES app/MonotonicClock.cpp app/Unitmain.cpp)
 
 # The program's resources: icon, bitmaps, version, form layouts and manifest, one script each.
 file(GLOB ZENTRIK_RC CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)
@@ -25,7 +26,7 @@ file(GLOB ZENTRIK_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources
 set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_RESOURCE_FILES}")
 
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
-target_link_libraries(zentrik PRIVATE zentrik_core)
+target_link_libraries(zentrik PRIVATE zentrik_app)
 # Small: unused sections dropped, no symbols in the shipped executable.
 target_link_options(zentrik PRIVATE -Wl,--gc-sections -s)
 
@@ -53,10 +54,27 @@ if(NOT GTest_FOUND)
   endforeach()
 endif()
 
-# zentrik_win_test(NAME SOURCES... [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest executable run under Wine.
+# The layer each test links, and so the highest whose headers it sees; a test not named here
+# links the whole program (app).
+set(ZENTRIK_TEST_LAYER_test_classes platform)
+set(ZENTRIK_TEST_LAYER_test_graphics platform)
+set(ZENTRIK_TEST_LAYER_test_ipanel controls)
+foreach(name test_aboutdialog test_aboutzal test_settings test_version
+             test_version_foreign_table test_version_none)
+  set(ZENTRIK_TEST_LAYER_${name} about)
+endforeach()
+
+# zentrik_win_test(NAME SOURCES... [LAYER layer] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
+# executable run under Wine, linked to LAYER (by default the one the table above names).
 # By default it carries the program's own resources, so forms, bitmaps and the version resource load.
 function(zentrik_win_test name)
-  cmake_parse_arguments(ARG "NO_RESOURCES" "" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_RESOURCES" "LAYER" "SOURCES;RESOURCES" ${ARGN})
+  if(NOT ARG_LAYER)
+    set(ARG_LAYER app)
+    if(ZENTRIK_TEST_LAYER_${name})
+      set(ARG_LAYER ${ZENTRIK_TEST_LAYER_${name}})
+    endif()
+  endif()
   set(objs "")
   if(NOT ARG_NO_RESOURCES AND NOT ARG_RESOURCES)
     set(objs $<TARGET_OBJECTS:zentrik_resources>)
@@ -66,7 +84,7 @@ function(zentrik_win_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE zentrik_core GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zentrik_${ARG_LAYER} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
@@ -95,7 +113,7 @@ endif()
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
 foreach(src ${ZENTRIK_NATIVE_TESTS})
   get_filename_component(name ${src} NAME_WE)
-  zentrik_win_test(win_${name} SOURCES ${src} NO_RESOURCES)
+  zentrik_win_test(win_${name} SOURCES ${src} LAYER pure NO_RESOURCES)
 endforeach()
 
 # Test folders with build rules of their own (special executables, end-to-end scripts).

@@ -2,7 +2,7 @@
 // values and key names: tables of ordinary and hostile texts, and seeded random round trips.
 #include "text/IniText.h"
 #include "text/NumberText.h"
-#include "tests/support/ProfileReadBack.h"
+#include "support/ProfileReadBack.h"
 
 #include <gtest/gtest.h>
 
