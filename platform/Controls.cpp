@@ -6,7 +6,6 @@
 //   TGraphicControl painted and fed by its parent
 #include "platform/Controls.h"
 
-#include "platform/HandleCount.h"
 
 #include <windowsx.h>
 
@@ -40,52 +39,6 @@ private:
     bool FHadClip = false;
     bool FMoved = false;
     POINT FOrigin{0, 0};
-};
-
-// A window's DC from GetDC, released on leaving the scope.
-class TWindowDC {
-public:
-    explicit TWindowDC(HWND hwnd) : FWindow(hwnd), FDC(GetDC(hwnd))
-    {
-        if (FDC)
-            CountHandleMade(hkWindowDC);
-    }
-    ~TWindowDC()
-    {
-        if (FDC && ReleaseDC(FWindow, FDC))
-            CountHandleFreed(hkWindowDC);
-    }
-    TWindowDC(const TWindowDC&) = delete;
-    TWindowDC& operator=(const TWindowDC&) = delete;
-    HDC Get() const { return FDC; }
-
-private:
-    HWND FWindow;
-    HDC FDC;
-};
-
-// The DC of a WM_PAINT, from BeginPaint, ended on leaving the scope.
-class TPaintDC {
-public:
-    explicit TPaintDC(HWND hwnd) : FWindow(hwnd)
-    {
-        if (BeginPaint(hwnd, &FPaint))
-            CountHandleMade(hkWindowDC);
-    }
-    ~TPaintDC()
-    {
-        EndPaint(FWindow, &FPaint);  // also after a failed BeginPaint, as Windows asks
-        if (FPaint.hdc)
-            CountHandleFreed(hkWindowDC);
-    }
-    TPaintDC(const TPaintDC&) = delete;
-    TPaintDC& operator=(const TPaintDC&) = delete;
-    HDC Get() const { return FPaint.hdc; }
-    const RECT& Area() const { return FPaint.rcPaint; }  // what needs painting
-
-private:
-    HWND FWindow;
-    PAINTSTRUCT FPaint{};
 };
 
 // Binds a canvas to a DC for one scope.
@@ -340,7 +293,7 @@ void TWinControl::CreateHandle()
     CreateParams(params);
     if ((params.Style & WS_CHILD) && !params.Parent)
         throw Exception("Control '" + Name + "' has no parent window");
-    FHandle = TWindowHandle(*this, params);
+    FHandle = CreateWindowFor(*this, params);
     CreateChildHandles();
 }
 

@@ -30,7 +30,7 @@ TTimer::TTimer(TComponent* Owner) : TComponent(Owner)
 {
     TWindowParams params;
     params.Parent = HWND_MESSAGE;
-    FWindow = TWindowHandle(*this, params);
+    FWindow = CreateWindowFor(*this, params);
     UpdateTimer();
 }
 

@@ -14,11 +14,8 @@ TApplication TheApplication;
 // Not shared (no LR_SHARED): the icon is the caller's, destroyed by its TIconHandle.
 TIconHandle LoadIconResource(const AnsiString& name)
 {
-    const auto icon = static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-    if (icon)
-        CountHandleMade(hkIcon);
-    return TIconHandle(icon);
+    return TIconHandle(static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
 }
 }
 
@@ -167,7 +164,7 @@ void TForm::SetIconResource(const AnsiString& name)
     if (!icon)
         throw Exception("Icon resource " + name + " not found");
     // The window lets go of the old icon before it is destroyed.
-    SendMessageA(GetHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.get()));
+    SendMessageA(GetHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.Get()));
     FIcon = std::move(icon);
 }
 
@@ -385,10 +382,10 @@ void TApplication::Initialize()
     params.X = GetSystemMetrics(SM_CXSCREEN) / 2;
     params.Y = GetSystemMetrics(SM_CYSCREEN) / 2;
     params.Text = FTitle.c_str();
-    FHandle = TWindowHandle(*this, params);
+    FHandle = CreateWindowFor(*this, params);
     FIcon = LoadIconResource("MAINICON");
     if (FIcon)
-        SendMessageA(FHandle.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.get()));
+        SendMessageA(FHandle.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.Get()));
 }
 
 HWND TApplication::GetHandle()

@@ -3,24 +3,11 @@
 #pragma once
 
 #include "platform/Controls.h"
-#include "platform/HandleCount.h"
 
 #include <functional>
-#include <memory>
-#include <type_traits>
 #include <vector>
 
 class TFormBinding;
-
-// Owns one icon and destroys it.
-struct TIconDeleter {
-    void operator()(HICON icon) const
-    {
-        if (DestroyIcon(icon))
-            CountHandleFreed(hkIcon);
-    }
-};
-using TIconHandle = std::unique_ptr<std::remove_pointer_t<HICON>, TIconDeleter>;
 
 enum TFormBorderStyle : unsigned char { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };

@@ -106,23 +106,6 @@ private:
     DcSetting<int> FMode;
 };
 
-// A bitmap's memory DC, made and deleted here only, so that LiveHandles(hkMemoryDC) counts them.
-HDC MakeMemoryDC()
-{
-    const HDC dc = CreateCompatibleDC(nullptr);
-    if (dc)
-        CountHandleMade(hkMemoryDC);
-    return dc;
-}
-
-void FreeMemoryDC(HDC dc)
-{
-    if (dc && DeleteDC(dc))
-        CountHandleFreed(hkMemoryDC);
-}
-
-using DcHandle = std::unique_ptr<std::remove_pointer_t<HDC>, decltype(&FreeMemoryDC)>;
-
 BITMAPINFO TopDown32(int width, int height)
 {
     BITMAPINFO info{};
@@ -278,7 +261,7 @@ void TCanvas::StretchDraw(const RECT& r, const TBitmap& bitmap)
     if (bitmap.Empty())
         return;
     StretchScope stretch(FHandle);
-    StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC, 0, 0,
+    StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC.Get(), 0, 0,
                bitmap.Width(), bitmap.Height(), SRCCOPY);
 }
 
@@ -286,7 +269,7 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
 {
     if (bitmap.Empty())
         return;
-    BitBlt(FHandle, x, y, bitmap.Width(), bitmap.Height(), bitmap.FDC, 0, 0, SRCCOPY);
+    BitBlt(FHandle, x, y, bitmap.Width(), bitmap.Height(), bitmap.FDC.Get(), 0, 0, SRCCOPY);
 }
 
 // The block is first cut to the bitmap, because TransparentBlt fails as a whole on Windows when
@@ -302,9 +285,9 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& s
     const int w = block.right - block.left;
     const int h = block.bottom - block.top;
     if (transparent == clNone)
-        BitBlt(FHandle, x, y, w, h, bitmap.FDC, block.left, block.top, SRCCOPY);
+        BitBlt(FHandle, x, y, w, h, bitmap.FDC.Get(), block.left, block.top, SRCCOPY);
     else
-        TransparentBlt(FHandle, x, y, w, h, bitmap.FDC, block.left, block.top, w, h, ColorToRGB(transparent));
+        TransparentBlt(FHandle, x, y, w, h, bitmap.FDC.Get(), block.left, block.top, w, h, ColorToRGB(transparent));
 }
 
 void TCanvas::CopyRect(const RECT& dest, const TCanvas& source, const RECT& src)
@@ -365,8 +348,8 @@ void TCanvas::SetPixel(int x, int y, TColor color)
 // screen-compatible DC, and fonts select into it far more cheaply than into a colour DIB.
 TCanvas& MeasuringCanvas()
 {
-    static const DcHandle dc(MakeMemoryDC(), FreeMemoryDC);
-    static TCanvas canvas(dc.get());
+    static const DcHandle dc(CreateCompatibleDC(nullptr));
+    static TCanvas canvas(dc.Get());
     return canvas;
 }
 
@@ -381,7 +364,7 @@ TBitmap::~TBitmap()
 void TBitmap::SetSize(int width, int height)
 {
     GdiHandle<HBITMAP> bitmap;
-    DcHandle dc(nullptr, FreeMemoryDC);
+    DcHandle dc;
     HGDIOBJ oldBitmap = nullptr;
     void* bits = nullptr;
     if (width > 0 && height > 0) {
@@ -389,26 +372,24 @@ void TBitmap::SetSize(int width, int height)
         bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap)
             throw Exception("Cannot make a bitmap of " + std::to_string(width) + " x " + std::to_string(height));
-        dc.reset(MakeMemoryDC());
-        if (!dc || !(oldBitmap = SelectObject(dc.get(), bitmap.Get())))
+        dc.Reset(CreateCompatibleDC(nullptr));
+        if (!dc || !(oldBitmap = SelectObject(dc.Get(), bitmap.Get())))
             throw Exception("Cannot make a device context for a bitmap");
         std::fill_n(static_cast<std::uint32_t*>(bits), std::size_t(width) * std::size_t(height), 0x00FFFFFFu);
     } else {
         width = height = 0;
     }
 
-    if (FDC) {
-        SelectObject(FDC, FOldBitmap);
-        FreeMemoryDC(FDC);
-    }
-    FDC = dc.release();
+    if (FDC)
+        SelectObject(FDC.Get(), FOldBitmap);
+    FDC = std::move(dc);
     FOldBitmap = oldBitmap;
     FBitmap = std::move(bitmap);
     FPixels = static_cast<std::uint32_t*>(bits);
     FWidth = width;
     FHeight = height;
     if (FCanvas)
-        FCanvas->SetHandle(FDC);
+        FCanvas->SetHandle(FDC.Get());
 }
 
 void TBitmap::Assign(const TBitmap* source)
@@ -433,7 +414,7 @@ void TBitmap::Adopt(HBITMAP source)
     TBitmap fresh;
     fresh.SetSize(header.bmWidth, std::abs(header.bmHeight));
     BITMAPINFO info = TopDown32(fresh.Width(), fresh.Height());
-    if (fresh.Empty() || GetDIBits(fresh.FDC, source, 0, UINT(fresh.Height()), fresh.FPixels, &info, DIB_RGB_COLORS)
+    if (fresh.Empty() || GetDIBits(fresh.FDC.Get(), source, 0, UINT(fresh.Height()), fresh.FPixels, &info, DIB_RGB_COLORS)
             != fresh.Height())
         throw Exception("Cannot read the pixels of a bitmap");
     Assign(&fresh);
@@ -467,6 +448,6 @@ TCanvas& TBitmap::Canvas()
     if (Empty())
         throw Exception("Cannot draw on an empty bitmap");
     if (!FCanvas)
-        FCanvas = std::make_unique<TCanvas>(FDC);
+        FCanvas = std::make_unique<TCanvas>(FDC.Get());
     return *FCanvas;
 }

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Classes.h"
-#include "platform/HandleCount.h"
+#include "platform/Handles.h"
 
 #include <windows.h>
 
@@ -41,66 +41,6 @@ constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);            // 22
 
 // The RGB value a colour stands for now (system colours are looked up with GetSysColor).
 COLORREF ColorToRGB(TColor color);
-
-// ---------------------------------------------------------------------------------------------
-// The handle-count kind of a GDI object type.
-template <class H>
-constexpr THandleKind GdiHandleKind()
-{
-    if constexpr (std::is_same_v<H, HBITMAP>)
-        return hkBitmap;
-    else if constexpr (std::is_same_v<H, HFONT>)
-        return hkFont;
-    else if constexpr (std::is_same_v<H, HPEN>)
-        return hkPen;
-    else if constexpr (std::is_same_v<H, HBRUSH>)
-        return hkBrush;
-    else
-        return hkGdiObject;
-}
-
-// Owns one GDI object (pen, brush, font, bitmap, region) and deletes it. Movable, never copied.
-// Every object it holds is counted in LiveHandles under its type's kind.
-template <class H>
-class GdiHandle {
-public:
-    GdiHandle() = default;
-    explicit GdiHandle(H h) : FHandle(h) { if (h) CountHandleMade(Kind); }
-    GdiHandle(GdiHandle&& other) noexcept : FHandle(std::exchange(other.FHandle, nullptr)) {}
-    GdiHandle& operator=(GdiHandle&& other) noexcept
-    {
-        if (this != &other) {
-            Reset();
-            FHandle = std::exchange(other.FHandle, nullptr);
-        }
-        return *this;
-    }
-    GdiHandle(const GdiHandle&) = delete;
-    GdiHandle& operator=(const GdiHandle&) = delete;
-    ~GdiHandle() { Reset(); }
-
-    H Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-    // Hands the object to the caller, who deletes it; it no longer counts as held here.
-    H Release()
-    {
-        if (FHandle)
-            CountHandleFreed(Kind);
-        return std::exchange(FHandle, nullptr);
-    }
-    void Reset(H h = nullptr)
-    {
-        if (FHandle && DeleteObject(FHandle))
-            CountHandleFreed(Kind);
-        FHandle = h;
-        if (h)
-            CountHandleMade(Kind);
-    }
-
-private:
-    static constexpr THandleKind Kind = GdiHandleKind<H>();
-    H FHandle = nullptr;
-};
 
 // ---------------------------------------------------------------------------------------------
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -243,7 +183,7 @@ private:
     int FHeight = 0;
     GdiHandle<HBITMAP> FBitmap;
     std::uint32_t* FPixels = nullptr;
-    HDC FDC = nullptr;  // memory DC, owned; FBitmap is selected into it while it exists
+    DcHandle FDC;  // FBitmap is selected into it while both exist
     HGDIOBJ FOldBitmap = nullptr;
     std::unique_ptr<TCanvas> FCanvas;
 };

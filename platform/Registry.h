@@ -1,45 +1,11 @@
-// The registry: an owned key handle and the registry object with one current key under a root key.
+// The registry object: one current key under a root key.
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/Handles.h"
 #include "platform/System.h"
 
 #include <windows.h>
-
-// Owns one open registry key and closes it exactly once. Movable, never copied.
-class TRegKey {
-public:
-    TRegKey() = default;
-    explicit TRegKey(HKEY key) : FKey(key) {}
-    TRegKey(TRegKey&& other) noexcept : FKey(other.Release()) {}
-    TRegKey& operator=(TRegKey&& other) noexcept
-    {
-        if (this != &other)
-            Reset(other.Release());
-        return *this;
-    }
-    TRegKey(const TRegKey&) = delete;
-    TRegKey& operator=(const TRegKey&) = delete;
-    ~TRegKey() { Reset(); }
-
-    HKEY Get() const { return FKey; }
-    explicit operator bool() const { return FKey != nullptr; }
-    HKEY Release()
-    {
-        HKEY key = FKey;
-        FKey = nullptr;
-        return key;
-    }
-    void Reset(HKEY key = nullptr)
-    {
-        if (FKey)
-            RegCloseKey(FKey);
-        FKey = key;
-    }
-
-private:
-    HKEY FKey = nullptr;
-};
 
 // Key paths that start with a backslash start at the root key; others at the current key when one is
 // open, else at the root key. Writes return true when the value is set, and false, changing nothing,

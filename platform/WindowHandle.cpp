@@ -1,4 +1,4 @@
-// The program's window class and procedure, and the window owner.
+// The program's window class and procedure, and the creation of its windows.
 #include "platform/WindowHandle.h"
 
 #include "platform/HandleCount.h"
@@ -56,37 +56,13 @@ void SetWindowExceptionHandler(TWindowExceptionHandler handler)
     ExceptionHandler = handler;
 }
 
-TWindowHandle::TWindowHandle(TMessageTarget& target, const TWindowParams& params)
+TWindowHandle CreateWindowFor(TMessageTarget& target, const TWindowParams& params)
 {
     RegisterWindowClass();
-    FHandle = CreateWindowExA(params.ExStyle, WindowClassName, params.Text, params.Style, params.X,
-                              params.Y, params.Width, params.Height, params.Parent, nullptr,
-                              GetModuleHandleA(nullptr), &target);
-    if (!FHandle)
+    TWindowHandle window(CreateWindowExA(params.ExStyle, WindowClassName, params.Text, params.Style,
+                                         params.X, params.Y, params.Width, params.Height,
+                                         params.Parent, nullptr, GetModuleHandleA(nullptr), &target));
+    if (!window)
         throw Exception("Cannot create a window");
-}
-
-TWindowHandle& TWindowHandle::operator=(TWindowHandle&& other) noexcept
-{
-    if (this != &other) {
-        Reset();
-        FHandle = other.Release();
-    }
-    return *this;
-}
-
-HWND TWindowHandle::Release()
-{
-    HWND h = FHandle;
-    FHandle = nullptr;
-    return h;
-}
-
-void TWindowHandle::Reset()
-{
-    if (!FHandle)
-        return;
-    HWND h = Release();
-    SetWindowLongPtrA(h, GWLP_USERDATA, 0);
-    DestroyWindow(h);
+    return window;
 }

@@ -1,6 +1,8 @@
-// One Win32 window owned by one object, and the one window procedure of the program, which
-// forwards each message to the object behind the window.
+// The one window class and window procedure of the program, which forwards each message to the
+// object behind the window, and the creation of its windows.
 #pragma once
+
+#include "platform/Handles.h"
 
 #include <windows.h>
 
@@ -32,26 +34,6 @@ struct TWindowParams {
     const char* Text = "";
 };
 
-// Owns one window and destroys it. Movable, never copied.
-class TWindowHandle {
-public:
-    TWindowHandle() = default;
-    // Creates a window whose messages go to target; raises Exception on failure.
-    TWindowHandle(TMessageTarget& target, const TWindowParams& params);
-    TWindowHandle(TWindowHandle&& other) noexcept : FHandle(other.Release()) {}
-    TWindowHandle& operator=(TWindowHandle&& other) noexcept;
-    TWindowHandle(const TWindowHandle&) = delete;
-    TWindowHandle& operator=(const TWindowHandle&) = delete;
-    ~TWindowHandle() { Reset(); }
-
-    HWND Get() const { return FHandle; }
-    explicit operator bool() const { return FHandle != nullptr; }
-    // Forgets the window without destroying it (Windows has destroyed it already).
-    HWND Release();
-    // Destroys the window. Its last messages go to the default procedure, not to the target,
-    // which may be half destroyed by then.
-    void Reset();
-
-private:
-    HWND FHandle = nullptr;
-};
+// Creates a window of the program's window class whose messages go to target; raises Exception
+// on failure.
+TWindowHandle CreateWindowFor(TMessageTarget& target, const TWindowParams& params);
