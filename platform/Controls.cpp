@@ -359,15 +359,9 @@ void TWinControl::Invalidate()
         InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
-void TWinControl::EnableAlign()
-{
-    if (FAlignDisabled > 0 && --FAlignDisabled == 0)
-        Realign();
-}
-
 void TWinControl::Realign()
 {
-    if (FAlignDisabled > 0 || GetLoading() || FAligning)
+    if (GetLoading() || FAligning)
         return;
     TFlagScope aligning(FAligning);
     RECT r = GetClientRect();

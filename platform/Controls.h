@@ -145,9 +145,6 @@ public:
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
 
-    // Stops and resumes the alignment of children, e.g. while a form loads.
-    void DisableAlign() { ++FAlignDisabled; }
-    void EnableAlign();
     // Places the aligned children and moves the anchored ones.
     void Realign();
 
@@ -206,7 +203,6 @@ private:
     std::vector<TControl*> FControls;  // z-order, bottom first; not owned
     TCanvas FCanvas;
     TBitmap FBackBuffer;
-    int FAlignDisabled = 0;
     bool FAligning = false;
     TControl* FMouseControl = nullptr;  // the control a press went to, until its release
     TControl* FHoverControl = nullptr;  // the graphic child under the pointer

@@ -226,12 +226,10 @@ void TCustomPanel::Paint()
     canvas.Brush.Color = GetColor();
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(r);
-    if (FPanelBevelOuter != bvNone)
-        DrawEdge(canvas.GetHandle(), &r, FPanelBevelOuter == bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
+    DrawEdge(canvas.GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
 }
 
 int TCustomPanel::GetAlignInset() const
 {
-    return FPanelBorderWidth + (FPanelBevelOuter != bvNone ? FPanelBevelWidth : 0) +
-           (FPanelBevelInner != bvNone ? FPanelBevelWidth : 0);
+    return BevelWidth;
 }

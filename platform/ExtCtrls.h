@@ -70,10 +70,8 @@ private:
     TBitmap FPicture;
 };
 
-enum TPanelBevel : unsigned char { bvNone, bvLowered, bvRaised };
-
-// A windowed container with a face of its own: 185 x 41, clBtnFace, a raised outer bevel of
-// width 1 by which its children are aligned inside.
+// A windowed container with a face of its own: 185 x 41, clBtnFace, a raised bevel of width 1
+// round its edge, inside which its children are aligned.
 class TCustomPanel : public TWinControl {
 public:
     explicit TCustomPanel(TComponent* Owner);
@@ -83,8 +81,5 @@ protected:
     int GetAlignInset() const override;
 
 private:
-    TPanelBevel FPanelBevelOuter = bvRaised;
-    TPanelBevel FPanelBevelInner = bvNone;
-    int FPanelBevelWidth = 1;
-    int FPanelBorderWidth = 0;
+    static constexpr int BevelWidth = 1;
 };

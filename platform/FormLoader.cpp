@@ -292,9 +292,12 @@ TColor TLayoutValue::AsColor() const
 TNotifyEvent TLayoutValue::AsEvent() const
 {
     const AnsiString ident = AsIdent();
-    if (!Context)
+    if (!Binding)
         throw Exception("no handlers to bind '" + ident + "'");
-    return Context->FindHandler(ident);
+    const auto it = Binding->GetHandlers().find(ident);
+    if (it == Binding->GetHandlers().end())
+        throw Exception("unknown handler '" + ident + "'");
+    return it->second;
 }
 
 void TLayoutValue::LoadPicture(TBitmap& bitmap) const
@@ -308,14 +311,6 @@ void TLayoutValue::LoadPicture(TBitmap& bitmap) const
     if (id < 1 || id > 0xFFFF)
         throw Exception("bad resource number " + std::to_string(id));
     bitmap.LoadFromResourceID(UINT(id));
-}
-
-TNotifyEvent TLayoutContext::FindHandler(const AnsiString& name) const
-{
-    const auto it = FBinding.GetHandlers().find(name);
-    if (it == FBinding.GetHandlers().end())
-        throw Exception("unknown handler '" + name + "'");
-    return it->second;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -405,7 +400,6 @@ struct TLoader {
     TWinControl& Form;
     const TFormBinding& Binding;
     const AnsiString& Source;
-    TLayoutContext Context;
     std::vector<TComponent*> Created;  // the form first, in creation order
     std::set<AnsiString> Bound;
 
@@ -416,7 +410,7 @@ struct TLoader {
             if (!set)
                 throw LineError(Source, p.Line, "unknown property '" + p.Name + "' of " + info.GetName());
             TLayoutValue value = p.Value;
-            value.Context = &Context;
+            value.Binding = &Binding;
             try {
                 (*set)(target, value);
             } catch (const std::exception& e) {
@@ -464,7 +458,7 @@ void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormB
     const TLayoutObject root = ParseLayout(text, sourceName);
     if (root.ClassName != binding.GetFormClassName())
         throw LineError(sourceName, root.Line, "the root object is a " + root.ClassName + ", not a " + binding.GetFormClassName());
-    TLoader loader{form, binding, sourceName, TLayoutContext(binding), {}, {}};
+    TLoader loader{form, binding, sourceName, {}, {}};
     form.Name = root.Name;
     form.BeginLoading();
     loader.Created.push_back(&form);

@@ -23,7 +23,7 @@
 #include <map>
 #include <vector>
 
-class TLayoutContext;
+class TFormBinding;
 
 // One stored value. The As... readers raise Exception when the value is not of their kind.
 class TLayoutValue {
@@ -34,7 +34,7 @@ public:
     long long Integer = 0;
     AnsiString Text;                 // string contents, or the identifier
     std::vector<AnsiString> Items;   // set members
-    const TLayoutContext* Context = nullptr;
+    const TFormBinding* Binding = nullptr;  // the form's, whose handlers AsEvent finds
 
     int AsInteger() const;
     AnsiString AsString() const;
@@ -123,16 +123,6 @@ private:
     AnsiString FClassName;
     std::map<AnsiString, std::function<bool(TComponent*)>> FFields;
     std::map<AnsiString, TNotifyEvent> FHandlers;
-};
-
-// The loader's state that property values may look things up in.
-class TLayoutContext {
-public:
-    explicit TLayoutContext(const TFormBinding& binding) : FBinding(binding) {}
-    TNotifyEvent FindHandler(const AnsiString& name) const;
-
-private:
-    const TFormBinding& FBinding;
 };
 
 // One object block of a parsed layout.
