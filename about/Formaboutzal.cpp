@@ -70,6 +70,8 @@ TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
     ImageZalAnim->Invalidate();
 }
 
+// The layout wires OnCreate and OnDestroy to these two, and the dialog has nothing to do then:
+// the animation is prepared by the constructor and the about component owns everything else.
 void TFormAboutZal::FormCreate(TObject*) {}
 
 void TFormAboutZal::FormDestroy(TObject*) {}
