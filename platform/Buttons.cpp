@@ -37,24 +37,6 @@ TSpeedButton::TSpeedButton(TComponent* Owner) : TGraphicControl(Owner)
     SetBounds(0, 0, 23, 22);
 }
 
-void TSpeedButton::SetCaptionOutline(TColor value)
-{
-    FCaptionOutline = value;
-    Invalidate();
-}
-
-void TSpeedButton::SetFlat(bool value)
-{
-    FFlat = value;
-    Invalidate();
-}
-
-void TSpeedButton::SetGlyph(const TBitmap* value)
-{
-    FGlyph.Assign(value);
-    Invalidate();
-}
-
 void TSpeedButton::SetNumGlyphs(int value)
 {
     FNumGlyphs = std::clamp(value, 1, 4);

@@ -9,17 +9,17 @@ public:
     static const TClassInfo& ClassInfo();
 
     bool GetFlat() const { return FFlat; }
-    void SetFlat(bool value);
+    void SetFlat(bool value) { SetLook(FFlat, value); }
     // The glyph images side by side, of equal width: normal, then disabled. The bottom-left
     // pixel's colour is transparent.
     TBitmap& GetGlyph() { return FGlyph; }
-    void SetGlyph(const TBitmap* value);
+    void SetGlyph(const TBitmap* value) { FGlyph.Assign(value); Invalidate(); }
     int GetNumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int value);
     // A colour for a one-pixel outline around the caption's strokes, so that it reads on any
     // background; clNone (the default) draws none. A disabled caption has no outline.
     TColor GetCaptionOutline() const { return FCaptionOutline; }
-    void SetCaptionOutline(TColor value);
+    void SetCaptionOutline(TColor value) { SetLook(FCaptionOutline, value); }
 
     // Pressed while the mouse button is held over it; hovered while the pointer is over it.
     bool IsPressed() const { return FHeld && FInside; }

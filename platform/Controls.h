@@ -90,6 +90,13 @@ public:
     virtual void MouseLeave() {}
 
 protected:
+    // The setter of a property that changes only the control's look: stores it and repaints.
+    template <class T>
+    void SetLook(T& field, T value)
+    {
+        field = value;
+        Invalidate();
+    }
     // The control's window (its own or its parent's) has changed under it.
     virtual void BoundsChanged(const RECT& oldBounds) = 0;
     virtual void VisibleChanged() = 0;

@@ -39,18 +39,6 @@ TTimer::~TTimer()
     StopTimer();
 }
 
-void TTimer::SetEnabled(bool value)
-{
-    FEnabled = value;
-    UpdateTimer();
-}
-
-void TTimer::SetInterval(unsigned value)
-{
-    FInterval = value;
-    UpdateTimer();
-}
-
 void TTimer::StopTimer()
 {
     if (!FRunning)
@@ -104,18 +92,6 @@ const TClassInfo& TBevel::ClassInfo()
 TBevel::TBevel(TComponent* Owner) : TGraphicControl(Owner)
 {
     SetBounds(0, 0, 50, 50);
-}
-
-void TBevel::SetShape(TBevelShape value)
-{
-    FShape = value;
-    Invalidate();
-}
-
-void TBevel::SetStyle(TBevelStyle value)
-{
-    FStyle = value;
-    Invalidate();
 }
 
 void TBevel::Paint()
@@ -189,12 +165,6 @@ const TClassInfo& TImage::ClassInfo()
 TImage::TImage(TComponent* Owner) : TGraphicControl(Owner)
 {
     SetBounds(0, 0, 105, 105);
-}
-
-void TImage::SetPicture(const TBitmap* value)
-{
-    FPicture.Assign(value);
-    Invalidate();
 }
 
 TCanvas& TImage::GetPictureCanvas()

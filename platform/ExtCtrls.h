@@ -11,9 +11,9 @@ public:
     static const TClassInfo& ClassInfo();
 
     bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool value);
+    void SetEnabled(bool value) { FEnabled = value; UpdateTimer(); }
     unsigned GetInterval() const { return FInterval; }
-    void SetInterval(unsigned value);
+    void SetInterval(unsigned value) { FInterval = value; UpdateTimer(); }
 
     TNotifyEvent OnTimer;
 
@@ -38,9 +38,9 @@ public:
     static const TClassInfo& ClassInfo();
 
     TBevelShape GetShape() const { return FShape; }
-    void SetShape(TBevelShape value);
+    void SetShape(TBevelShape value) { SetLook(FShape, value); }
     TBevelStyle GetStyle() const { return FStyle; }
-    void SetStyle(TBevelStyle value);
+    void SetStyle(TBevelStyle value) { SetLook(FStyle, value); }
 
 protected:
     void Paint() override;
@@ -59,7 +59,7 @@ public:
     static const TClassInfo& ClassInfo();
 
     TBitmap& GetPicture() { return FPicture; }
-    void SetPicture(const TBitmap* value);
+    void SetPicture(const TBitmap* value) { FPicture.Assign(value); Invalidate(); }
     // The picture's canvas; an empty picture is made the control's size first.
     TCanvas& GetPictureCanvas();
 
