@@ -51,77 +51,122 @@ bool IsIdent(const AnsiString& s)
     return true;
 }
 
+// A quoted string, '' standing for a quote.
+TLayoutValue ParseString(const AnsiString& text)
+{
+    TLayoutValue v;
+    v.Kind = TLayoutValue::vkString;
+    size_t i = 1;
+    for (;;) {
+        if (i >= text.size())
+            throw Exception("string not closed");
+        if (text[i] == '\'') {
+            if (i + 1 < text.size() && text[i + 1] == '\'') {
+                v.Text += '\'';
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        v.Text += text[i++];
+    }
+    if (i != text.size())
+        throw Exception("unexpected text after the string");
+    return v;
+}
+
+// A set of identifiers in brackets, separated by commas.
+TLayoutValue ParseSet(const AnsiString& text)
+{
+    TLayoutValue v;
+    v.Kind = TLayoutValue::vkSet;
+    if (text.back() != ']')
+        throw Exception("set not closed");
+    const AnsiString inner = Trim(text.substr(1, text.size() - 2));
+    if (inner.empty())
+        return v;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = inner.find(',', start);
+        const AnsiString item = Trim(inner.substr(start, comma - start));
+        if (!IsIdent(item))
+            throw Exception("bad set member '" + item + "'");
+        v.Items.push_back(item);
+        if (comma == AnsiString::npos)
+            break;
+        start = comma + 1;
+    }
+    return v;
+}
+
+// A decimal or ($) hexadecimal integer, perhaps negative.
+TLayoutValue ParseInteger(const AnsiString& text)
+{
+    TLayoutValue v;
+    v.Kind = TLayoutValue::vkInteger;
+    const bool negative = text[0] == '-';
+    AnsiString digits = negative ? text.substr(1) : text;
+    int base = 10;
+    if (!digits.empty() && digits[0] == '$') {
+        base = 16;
+        digits = digits.substr(1);
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long long n = std::strtoll(digits.c_str(), &end, base);
+    if (digits.empty() || *end != '\0' || errno != 0 ||
+        !(std::isxdigit(static_cast<unsigned char>(digits[0]))))
+        throw Exception("bad number '" + text + "'");
+    v.Integer = negative ? -n : n;
+    return v;
+}
+
 // Parses a whole value text; raises Error on anything else.
 TLayoutValue ParseValue(const AnsiString& text)
 {
-    TLayoutValue v;
     if (text.empty())
         throw Exception("value missing");
-    if (text[0] == '\'') {
-        v.Kind = TLayoutValue::vkString;
-        size_t i = 1;
-        for (;;) {
-            if (i >= text.size())
-                throw Exception("string not closed");
-            if (text[i] == '\'') {
-                if (i + 1 < text.size() && text[i + 1] == '\'') {
-                    v.Text += '\'';
-                    i += 2;
-                    continue;
-                }
-                ++i;
-                break;
-            }
-            v.Text += text[i++];
-        }
-        if (i != text.size())
-            throw Exception("unexpected text after the string");
-        return v;
-    }
-    if (text[0] == '[') {
-        v.Kind = TLayoutValue::vkSet;
-        if (text.back() != ']')
-            throw Exception("set not closed");
-        const AnsiString inner = Trim(text.substr(1, text.size() - 2));
-        if (inner.empty())
-            return v;
-        size_t start = 0;
-        for (;;) {
-            const size_t comma = inner.find(',', start);
-            const AnsiString item = Trim(inner.substr(start, comma - start));
-            if (!IsIdent(item))
-                throw Exception("bad set member '" + item + "'");
-            v.Items.push_back(item);
-            if (comma == AnsiString::npos)
-                break;
-            start = comma + 1;
-        }
-        return v;
-    }
-    if (text[0] == '-' || text[0] == '$' || std::isdigit(static_cast<unsigned char>(text[0]))) {
-        v.Kind = TLayoutValue::vkInteger;
-        const bool negative = text[0] == '-';
-        AnsiString digits = negative ? text.substr(1) : text;
-        int base = 10;
-        if (!digits.empty() && digits[0] == '$') {
-            base = 16;
-            digits = digits.substr(1);
-        }
-        char* end = nullptr;
-        errno = 0;
-        const long long n = std::strtoll(digits.c_str(), &end, base);
-        if (digits.empty() || *end != '\0' || errno != 0 ||
-            !(std::isxdigit(static_cast<unsigned char>(digits[0]))))
-            throw Exception("bad number '" + text + "'");
-        v.Integer = negative ? -n : n;
-        return v;
-    }
+    if (text[0] == '\'')
+        return ParseString(text);
+    if (text[0] == '[')
+        return ParseSet(text);
+    if (text[0] == '-' || text[0] == '$' || std::isdigit(static_cast<unsigned char>(text[0])))
+        return ParseInteger(text);
     if (IsIdent(text)) {
+        TLayoutValue v;
         v.Kind = TLayoutValue::vkIdent;
         v.Text = text;
         return v;
     }
     throw Exception("bad value '" + text + "'");
+}
+
+// The block that "object Name: TClass" opens; rest is the text after "object ".
+TLayoutObject ParseObjectLine(const AnsiString& rest, int lineNo)
+{
+    const size_t colon = rest.find(':');
+    if (colon == AnsiString::npos)
+        throw Exception("expected 'object Name: TClass'");
+    TLayoutObject object;
+    object.Name = Trim(rest.substr(0, colon));
+    object.ClassName = Trim(rest.substr(colon + 1));
+    object.Line = lineNo;
+    if (!IsIdent(object.Name) || !IsIdent(object.ClassName))
+        throw Exception("expected 'object Name: TClass'");
+    return object;
+}
+
+// "Property = value", its = at eq.
+TLayoutObject::TProperty ParsePropertyLine(const AnsiString& line, size_t eq, int lineNo)
+{
+    TLayoutObject::TProperty property;
+    property.Name = Trim(line.substr(0, eq));
+    if (!IsIdent(property.Name))
+        throw Exception("bad property name '" + property.Name + "'");
+    property.Value = ParseValue(Trim(line.substr(eq + 1)));
+    property.Line = lineNo;
+    return property;
 }
 }
 
@@ -147,16 +192,7 @@ TLayoutObject ParseLayout(const AnsiString& text, const AnsiString& sourceName)
             if (rootDone)
                 throw Exception("text after the end of the layout");
             if (line.compare(0, 7, "object ") == 0) {
-                const AnsiString rest = line.substr(7);
-                const size_t colon = rest.find(':');
-                if (colon == AnsiString::npos)
-                    throw Exception("expected 'object Name: TClass'");
-                TLayoutObject object;
-                object.Name = Trim(rest.substr(0, colon));
-                object.ClassName = Trim(rest.substr(colon + 1));
-                object.Line = lineNo;
-                if (!IsIdent(object.Name) || !IsIdent(object.ClassName))
-                    throw Exception("expected 'object Name: TClass'");
+                TLayoutObject object = ParseObjectLine(line.substr(7), lineNo);
                 if (open.empty()) {
                     if (!root.ClassName.empty())
                         throw Exception("a second root object");
@@ -178,13 +214,7 @@ TLayoutObject ParseLayout(const AnsiString& text, const AnsiString& sourceName)
                     throw Exception("expected 'Property = value'");
                 if (open.empty())
                     throw Exception("property outside an object");
-                TLayoutObject::TProperty property;
-                property.Name = Trim(line.substr(0, eq));
-                if (!IsIdent(property.Name))
-                    throw Exception("bad property name '" + property.Name + "'");
-                property.Value = ParseValue(Trim(line.substr(eq + 1)));
-                property.Line = lineNo;
-                open.back()->Properties.push_back(std::move(property));
+                open.back()->Properties.push_back(ParsePropertyLine(line, eq, lineNo));
             }
         } catch (const Exception& e) {
             throw LineError(sourceName, lineNo, e.Message);
