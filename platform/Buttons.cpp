@@ -94,8 +94,14 @@ void TSpeedButton::MouseLeave()
 void TSpeedButton::Paint()
 {
     TCanvas& canvas = GetCanvas();
-    RECT r = GetClientRect();
     const bool down = IsPressed();
+    PaintFace(canvas, down);
+    PaintGlyphAndCaption(canvas, down);
+}
+
+void TSpeedButton::PaintFace(TCanvas& canvas, bool down)
+{
+    RECT r = GetClientRect();
     if (!FFlat) {
         canvas.Brush.Color = GetColor();
         canvas.Brush.Style = bsSolid;
@@ -106,8 +112,11 @@ void TSpeedButton::Paint()
     } else if (FHovered && GetEnabled()) {
         DrawEdge(canvas.GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
     }
+}
 
-    // Glyph and caption side by side, centred together; pushed 1 pixel down-right when pressed.
+// Glyph and caption side by side, centred together; pushed 1 pixel down-right when pressed.
+void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
+{
     const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
     const int glyphHeight = FGlyph.Empty() ? 0 : FGlyph.Height();
     canvas.Font.Assign(GetFont());

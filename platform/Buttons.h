@@ -36,6 +36,9 @@ protected:
     void Paint() override;
 
 private:
+    void PaintFace(TCanvas& canvas, bool down);
+    void PaintGlyphAndCaption(TCanvas& canvas, bool down);
+
     bool FFlat = false;
     TBitmap FGlyph;
     int FNumGlyphs = 1;
