@@ -598,48 +598,62 @@ bool TWinControl::SetCursorFor(POINT p)
     return true;
 }
 
+POINT TWinControl::ToChild(TControl* c, POINT p) const
+{
+    return c == this ? p : POINT{p.x - c->FLeft, p.y - c->FTop};
+}
+
+void TWinControl::MousePressed(POINT p)
+{
+    TControl* c = ControlAtPos(p);
+    if (!c)
+        c = this;
+    FMouseControl = c;
+    SetCapture(GetHandle());
+    const POINT l = ToChild(c, p);
+    c->MouseDown(l.x, l.y);
+}
+
+void TWinControl::MouseMoved(POINT p)
+{
+    if (!FTrackingLeave) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, GetHandle(), 0};
+        FTrackingLeave = TrackMouseEvent(&track);
+    }
+    if (!FMouseControl)
+        SetHover(ControlAtPos(p));
+    TControl* c = FMouseControl ? FMouseControl : FHoverControl ? FHoverControl : this;
+    const POINT l = ToChild(c, p);
+    c->MouseMove(l.x, l.y);
+}
+
+void TWinControl::MouseReleased(POINT p)
+{
+    TControl* c = FMouseControl;
+    if (!c)
+        return;
+    // Released before the handler runs, so that a dialog it opens gets the mouse.
+    FMouseControl = nullptr;
+    ReleaseCapture();
+    const POINT l = ToChild(c, p);
+    const RECT client = GetClientRect();
+    SetHover(PtInRect(&client, p) ? ControlAtPos(p) : nullptr);
+    c->MouseUp(l.x, l.y);
+}
+
 LRESULT TWinControl::MouseMessage(UINT msg, LPARAM lParam)
 {
     const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    auto local = [&](TControl* c) {
-        return c == this ? p : POINT{p.x - c->FLeft, p.y - c->FTop};
-    };
     switch (msg) {
-    case WM_LBUTTONDOWN: {
-        TControl* c = ControlAtPos(p);
-        if (!c)
-            c = this;
-        FMouseControl = c;
-        SetCapture(GetHandle());
-        const POINT l = local(c);
-        c->MouseDown(l.x, l.y);
+    case WM_LBUTTONDOWN:
+        MousePressed(p);
         return 0;
-    }
-    case WM_MOUSEMOVE: {
-        if (!FTrackingLeave) {
-            TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, GetHandle(), 0};
-            FTrackingLeave = TrackMouseEvent(&track);
-        }
-        if (!FMouseControl)
-            SetHover(ControlAtPos(p));
-        TControl* c = FMouseControl ? FMouseControl : FHoverControl ? FHoverControl : this;
-        const POINT l = local(c);
-        c->MouseMove(l.x, l.y);
+    case WM_MOUSEMOVE:
+        MouseMoved(p);
         return 0;
-    }
-    case WM_LBUTTONUP: {
-        TControl* c = FMouseControl;
-        if (!c)
-            return 0;
-        // Released before the handler runs, so that a dialog it opens gets the mouse.
-        FMouseControl = nullptr;
-        ReleaseCapture();
-        const POINT l = local(c);
-        const RECT client = GetClientRect();
-        SetHover(PtInRect(&client, p) ? ControlAtPos(p) : nullptr);
-        c->MouseUp(l.x, l.y);
+    case WM_LBUTTONUP:
+        MouseReleased(p);
         return 0;
-    }
     case WM_CAPTURECHANGED:
         if (TControl* c = FMouseControl) {
             FMouseControl = nullptr;

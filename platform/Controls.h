@@ -202,7 +202,12 @@ private:
     void ClientResized(int dx, int dy);
     void PaintBuffered(HDC dc, const RECT& area);
     void PaintControls(HDC dc);
+    // Mouse messages, routed to the child under the pointer or the one that has the mouse.
     LRESULT MouseMessage(UINT msg, LPARAM lParam);
+    POINT ToChild(TControl* c, POINT p) const;  // p in c's coordinates
+    void MousePressed(POINT p);
+    void MouseMoved(POINT p);
+    void MouseReleased(POINT p);
     bool SetCursorFor(POINT p);
     void SetHover(TControl* control);
 
