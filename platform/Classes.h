@@ -27,6 +27,17 @@ private:
     bool& FFlag;
 };
 
+// Stores a property's new value; false when the field held it already, and the setter has
+// nothing more to do.
+template <class T>
+bool ChangeValue(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
 // An event handler: a bound member function or any callable, given the object that fired it.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 

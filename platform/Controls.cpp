@@ -126,9 +126,8 @@ void TControl::SetParent(TWinControl* parent)
 
 void TControl::SetVisible(bool value)
 {
-    if (value == FVisible)
+    if (!ChangeValue(FVisible, value))
         return;
-    FVisible = value;
     VisibleChanged();
     if (FParent)
         FParent->ChildChanged(this);
@@ -136,18 +135,13 @@ void TControl::SetVisible(bool value)
 
 void TControl::SetEnabled(bool value)
 {
-    if (value == FEnabled)
-        return;
-    FEnabled = value;
-    EnabledChanged();
+    if (ChangeValue(FEnabled, value))
+        EnabledChanged();
 }
 
 void TControl::SetAlign(TAlign value)
 {
-    if (value == FAlign)
-        return;
-    FAlign = value;
-    if (FParent)
+    if (ChangeValue(FAlign, value) && FParent)
         FParent->ChildChanged(this);
 }
 
@@ -159,18 +153,14 @@ void TControl::SetAutoSize(bool value)
 
 void TControl::SetColor(TColor value)
 {
-    if (value == FColor)
-        return;
-    FColor = value;
-    Invalidate();
+    if (ChangeValue(FColor, value))
+        Invalidate();
 }
 
 void TControl::SetCaption(const AnsiString& value)
 {
-    if (value == FCaption)
-        return;
-    FCaption = value;
-    TextChanged();
+    if (ChangeValue(FCaption, value))
+        TextChanged();
 }
 
 void TControl::SetParentFont(bool value)

@@ -165,51 +165,39 @@ HFONT TFont::Handle() const
 
 void TFont::SetName(const AnsiString& name)
 {
-    if (name == FName)
-        return;
-    FName = name;
-    Changed();
+    if (ChangeValue(FName, name))
+        Changed();
 }
 
 void TFont::SetHeight(int height)
 {
-    if (height == FHeight)
-        return;
-    FHeight = height;
-    Changed();
+    if (ChangeValue(FHeight, height))
+        Changed();
 }
 
 void TFont::SetWidth(int width)
 {
-    if (width == FWidth)
-        return;
-    FWidth = width;
-    Changed();
+    if (ChangeValue(FWidth, width))
+        Changed();
 }
 
 void TFont::SetColor(TColor color)
 {
-    if (color == FColor)
-        return;
-    FColor = color;  // the colour is the DC's text colour, not part of the GDI font
-    if (OnChange)
+    // The colour is the DC's text colour, not part of the GDI font: no new font is made.
+    if (ChangeValue(FColor, color) && OnChange)
         OnChange(nullptr);
 }
 
 void TFont::SetStyle(TFontStyles style)
 {
-    if (style == FStyle)
-        return;
-    FStyle = style;
-    Changed();
+    if (ChangeValue(FStyle, style))
+        Changed();
 }
 
 void TFont::SetCharset(int charset)
 {
-    if (charset == FCharset)
-        return;
-    FCharset = charset;
-    Changed();
+    if (ChangeValue(FCharset, charset))
+        Changed();
 }
 
 // The font is not a TObject, so its events have no sender to pass.
