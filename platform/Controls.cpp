@@ -53,6 +53,20 @@ private:
     TCanvas& FCanvas;
 };
 
+// One axis of an anchored child whose parent grew by delta: anchored at both sides it stretches,
+// at the far side only it moves, at neither it moves by half, keeping its place in the middle.
+void FollowAnchors(int& pos, int& size, int delta, bool nearSide, bool farSide)
+{
+    if (farSide) {
+        if (nearSide)
+            size += delta;
+        else
+            pos += delta;
+    } else if (!nearSide) {
+        pos += delta / 2;
+    }
+}
+
 LPCSTR SystemCursor(TCursor cursor)
 {
     switch (cursor) {
@@ -394,22 +408,8 @@ void TWinControl::ClientResized(int dx, int dy)
             continue;
         int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
         const TAnchors a = c->FAnchors;
-        if (a & akRight) {
-            if (a & akLeft)
-                w += dx;
-            else
-                l += dx;
-        } else if (!(a & akLeft)) {
-            l += dx / 2;
-        }
-        if (a & akBottom) {
-            if (a & akTop)
-                h += dy;
-            else
-                t += dy;
-        } else if (!(a & akTop)) {
-            t += dy / 2;
-        }
+        FollowAnchors(l, w, dx, (a & akLeft) != 0, (a & akRight) != 0);
+        FollowAnchors(t, h, dy, (a & akTop) != 0, (a & akBottom) != 0);
         c->SetBounds(l, t, w, h);
     }
     Realign();
