@@ -132,23 +132,26 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
         canvas.DrawTransparent(x, (GetHeight() - glyphHeight) / 2 + offset, FGlyph, src, transparent);
         x += glyphWidth + spacing;
     }
-    if (text.cx > 0) {
-        canvas.Brush.Style = bsClear;
-        const int y = (GetHeight() - text.cy) / 2 + offset;
-        if (!GetEnabled()) {
-            canvas.Font.SetColor(clBtnHighlight);
-            canvas.TextOut(x + 1, y + 1, caption);
-            canvas.Font.SetColor(clBtnShadow);
-        }
-        if (GetEnabled() && FCaptionOutline != clNone) {
-            const TColor colour = canvas.Font.GetColor();
-            canvas.Font.SetColor(FCaptionOutline);
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0)
-                        canvas.TextOut(x + dx, y + dy, caption);
-            canvas.Font.SetColor(colour);
-        }
-        canvas.TextOut(x, y, caption);
+    if (text.cx > 0)
+        PaintCaption(canvas, caption, x, (GetHeight() - text.cy) / 2 + offset);
+}
+
+// Disabled, the caption is embossed; enabled, it is drawn over its outline when it has one.
+void TSpeedButton::PaintCaption(TCanvas& canvas, const AnsiString& caption, int x, int y)
+{
+    canvas.Brush.Style = bsClear;
+    if (!GetEnabled()) {
+        canvas.Font.SetColor(clBtnHighlight);
+        canvas.TextOut(x + 1, y + 1, caption);
+        canvas.Font.SetColor(clBtnShadow);
+    } else if (FCaptionOutline != clNone) {
+        const TColor colour = canvas.Font.GetColor();
+        canvas.Font.SetColor(FCaptionOutline);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    canvas.TextOut(x + dx, y + dy, caption);
+        canvas.Font.SetColor(colour);
     }
+    canvas.TextOut(x, y, caption);
 }

@@ -38,6 +38,7 @@ protected:
 private:
     void PaintFace(TCanvas& canvas, bool down);
     void PaintGlyphAndCaption(TCanvas& canvas, bool down);
+    void PaintCaption(TCanvas& canvas, const AnsiString& caption, int x, int y);
 
     bool FFlat = false;
     TBitmap FGlyph;
