@@ -79,39 +79,6 @@ void TIPanel::SetBitmap(const TBitmap* value)
     Repaint();
 }
 
-void TIPanel::SetXPos(int value)
-{
-    FXPosition = value;
-    Repaint();
-}
-
-void TIPanel::SetYPos(int value)
-{
-    FYPosition = value;
-    Repaint();
-}
-
-// The three style setters paint the panel alone, at once and without invalidating, so its
-// children stay hidden under the new face until the next full paint. That is the component's
-// published rule for them (the picture setters repaint fully instead), kept on purpose.
-void TIPanel::SetImageStyle(TImageDrawStyle value)
-{
-    FDrawingStyle = value;
-    PaintNow();
-}
-
-void TIPanel::SetInnerBorderStyle(TIPBevelStyle value)
-{
-    FBevelInner = value;
-    PaintNow();
-}
-
-void TIPanel::SetOuterBorderStyle(TIPBevelStyle value)
-{
-    FBevelOuter = value;
-    PaintNow();
-}
-
 void TIPanel::Paint()
 {
     if (!OwnerDrawOnly)

@@ -30,22 +30,10 @@ TLabel::TLabel(TComponent* Owner) : TGraphicControl(Owner)
     SetAutoSize(true);
 }
 
-void TLabel::SetTransparent(bool value)
-{
-    FTransparent = value;
-    Invalidate();
-}
-
 void TLabel::SetWordWrap(bool value)
 {
     FWordWrap = value;
     RequestAdjustSize();
-    Invalidate();
-}
-
-void TLabel::SetLayout(TTextLayout value)
-{
-    FLayout = value;
     Invalidate();
 }
 

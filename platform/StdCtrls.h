@@ -12,11 +12,11 @@ public:
     static const TClassInfo& ClassInfo();
 
     bool GetTransparent() const { return FTransparent; }
-    void SetTransparent(bool value);
+    void SetTransparent(bool value) { SetLook(FTransparent, value); }
     bool GetWordWrap() const { return FWordWrap; }
     void SetWordWrap(bool value);
     TTextLayout GetLayout() const { return FLayout; }
-    void SetLayout(TTextLayout value);
+    void SetLayout(TTextLayout value) { SetLook(FLayout, value); }
     // The widest an auto-sized, single-line label grows (0: no limit). A caption wider than
     // that is drawn in a condensed version of the font that fits it; one that fits is drawn as without the limit.
     int GetFitWidth() const { return FFitWidth; }
