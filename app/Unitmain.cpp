@@ -18,7 +18,7 @@ public:
         : FMutex(CreateMutexA(nullptr, FALSE, ("Local\\Halvercot " + product + " position").c_str()))
     {
         if (FMutex) {
-            const DWORD got = WaitForSingleObject(FMutex, 10000);
+            const DWORD got = WaitForSingleObject(FMutex.Get(), 10000);
             FOwned = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
         }
     }
@@ -27,13 +27,11 @@ public:
     ~TPositionLock()
     {
         if (FOwned)
-            ReleaseMutex(FMutex);
-        if (FMutex)
-            CloseHandle(FMutex);
+            ReleaseMutex(FMutex.Get());
     }
 
 private:
-    HANDLE FMutex;  // owned
+    TKernelHandle FMutex;
     bool FOwned = false;
 };
 }

@@ -8,6 +8,7 @@
 //   DcHandle          a memory DC (DeleteDC)
 //   TIconHandle       an icon loaded from the program's resources (DestroyIcon)
 //   TRegKey           an open registry key (RegCloseKey), not counted
+//   TKernelHandle     a kernel object such as a mutex (CloseHandle), not counted
 //   TWindowHandle     a window of the program's window class (DestroyWindow)
 //   TWindowDC         GetDC ... ReleaseDC for one scope
 //   TPaintDC          BeginPaint ... EndPaint for one scope
@@ -127,6 +128,12 @@ struct TRegKeyTraits {
     static bool Free(HKEY key) { return RegCloseKey(key) == ERROR_SUCCESS; }
 };
 
+struct TKernelObjectTraits {
+    using Type = HANDLE;
+    static constexpr bool Counted = false;
+    static bool Free(HANDLE h) { return CloseHandle(h); }
+};
+
 // The window's last messages go to the default procedure, not to its object, which may be half
 // destroyed by then.
 struct TWindowTraits {
@@ -145,6 +152,7 @@ using GdiHandle = THandle<TGdiObjectTraits<H>>;
 using DcHandle = THandle<TMemoryDCTraits>;
 using TIconHandle = THandle<TIconTraits>;
 using TRegKey = THandle<TRegKeyTraits>;
+using TKernelHandle = THandle<TKernelObjectTraits>;  // not for INVALID_HANDLE_VALUE results
 using TWindowHandle = THandle<TWindowTraits>;
 
 // ---------------------------------------------------------------------------------------------
