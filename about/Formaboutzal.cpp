@@ -61,7 +61,7 @@ TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
     TCanvas& canvas = ImageZalAnim->GetPictureCanvas();
     canvas.Brush.Color = clBlack;
     canvas.Brush.Style = bsSolid;
-    canvas.FillRect(RECT{0, 0, ImageZalAnim->GetPicture().Width(), ImageZalAnim->GetPicture().Height()});
+    canvas.FillRect(RECT{0, 0, ImageZalAnim->GetPicture().GetWidth(), ImageZalAnim->GetPicture().GetHeight()});
     canvas.Draw(AnimOffsetX, AnimOffsetY, ImageZalSrc->GetPicture());
     AnimSrcRect.top = 0;
     AnimSrcRect.bottom = FrameHeight;
@@ -91,7 +91,7 @@ void TFormAboutZal::TimerTimer(TObject*)
     AnimFrame = (AnimFrame + 1) % FrameCount;
     AnimSrcRect.left = FrameWidth * AnimFrame;
     AnimSrcRect.right = AnimSrcRect.left + FrameWidth;
-    ImageZalAnim->GetPictureCanvas().CopyRect(AnimDestRect, ImageZalSrcAnim->GetPicture().Canvas(), AnimSrcRect);
+    ImageZalAnim->GetPictureCanvas().CopyRect(AnimDestRect, ImageZalSrcAnim->GetPicture().GetCanvas(), AnimSrcRect);
     ImageZalAnim->Invalidate();
 }
 

@@ -12,9 +12,9 @@ namespace {
 // Holds the product's named mutex for one scope, so that the two position values of one instance
 // are read or written as one pair, never interleaved with another instance's: the last instance
 // closed wins. A mutex held too long (a hung instance) is waited for ten seconds at most.
-class TPositionLock {
+class PositionLock {
 public:
-    explicit TPositionLock(const AnsiString& product)
+    explicit PositionLock(const AnsiString& product)
         : FMutex(CreateMutexA(nullptr, FALSE, ("Local\\Halvercot " + product + " position").c_str()))
     {
         if (FMutex) {
@@ -22,9 +22,9 @@ public:
             FOwned = got == WAIT_OBJECT_0 || got == WAIT_ABANDONED;
         }
     }
-    TPositionLock(const TPositionLock&) = delete;
-    TPositionLock& operator=(const TPositionLock&) = delete;
-    ~TPositionLock()
+    PositionLock(const PositionLock&) = delete;
+    PositionLock& operator=(const PositionLock&) = delete;
+    ~PositionLock()
     {
         if (FOwned)
             ReleaseMutex(FMutex.Get());
@@ -71,7 +71,7 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
     int top = 0;
     int left = 0;
     {
-        const TPositionLock lock(AboutZal->GetTitle());
+        const PositionLock lock(AboutZal->GetTitle());
         AboutZal->Open();
         if (AboutZal->Read("FormMainTop", top, irRegOnly)) {
             SetTop(top);
@@ -137,7 +137,7 @@ void TFormMain::ButtonAboutClick(TObject*)
 // its about component are whole (a form whose layout failed to load never fires it).
 void TFormMain::FormDestroy(TObject*)
 {
-    const TPositionLock lock(AboutZal->GetTitle());
+    const PositionLock lock(AboutZal->GetTitle());
     AboutZal->Open();
     AboutZal->Write("FormMainTop", GetTop(), irRegOnly);
     AboutZal->Write("FormMainLeft", GetLeft(), irRegOnly);

@@ -7,7 +7,7 @@ endif()
 add_compile_options(-Wall -Wextra -Werror)
 
 find_package(GTest REQUIRED)
-file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
+file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)
 foreach(src ${ZENTRIK_NATIVE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(native_${name} ${src})

@@ -110,7 +110,7 @@ if(TEST test_soak)
 endif()
 
 # The window-free logic's tests run inside the Windows build too.
-file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/*_test.cpp)
+file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)
 foreach(src ${ZENTRIK_NATIVE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   zentrik_win_test(win_${name} SOURCES ${src} LAYER pure NO_RESOURCES)

@@ -25,7 +25,7 @@ void DrawRing(TCanvas& canvas, int inset, int w, int h, TIPBevelStyle style)
     const auto colours = RingColours(style);
     const int l = inset, t = inset, r = w - 1 - inset, b = h - 1 - inset;
     // A repaint of a child's box inside the ring (the running digits) need not draw it.
-    const RECT clip = canvas.ClipRect();
+    const RECT clip = canvas.GetClipRect();
     if (clip.left > l && clip.top > t && clip.right <= r && clip.bottom <= b)
         return;
     canvas.MoveTo(l, b);
@@ -123,10 +123,10 @@ void TIPanel::DrawBevelsAndPicture()
 
     // Blocks are copied straight from the picture: painting never changes it, and a copy of it
     // per paint would cost more than the rest of the paint together.
-    const HDC source = FBitmap.Canvas().GetHandle();
+    const HDC source = FBitmap.GetCanvas().GetHandle();
     const HDC target = canvas.GetHandle();
-    const int bw = FBitmap.Width();
-    const int bh = FBitmap.Height();
+    const int bw = FBitmap.GetWidth();
+    const int bh = FBitmap.GetHeight();
     switch (FDrawingStyle) {
     case ipSingle: {
         fillFace();

@@ -117,8 +117,8 @@ void TSpeedButton::PaintFace(TCanvas& canvas, bool down)
 // Glyph and caption side by side, centred together; pushed 1 pixel down-right when pressed.
 void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
 {
-    const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.Width() / FNumGlyphs;
-    const int glyphHeight = FGlyph.Empty() ? 0 : FGlyph.Height();
+    const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.GetWidth() / FNumGlyphs;
+    const int glyphHeight = FGlyph.Empty() ? 0 : FGlyph.GetHeight();
     canvas.Font.Assign(GetFont());
     const AnsiString caption = GetCaption();
     const SIZE text = caption.empty() ? SIZE{0, 0} : canvas.TextExtent(caption);
@@ -128,7 +128,7 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
     if (glyphWidth > 0) {
         const int index = GetEnabled() || FNumGlyphs < 2 ? 0 : 1;
         const RECT src{index * glyphWidth, 0, (index + 1) * glyphWidth, glyphHeight};
-        const TColor transparent = FGlyph.Canvas().GetPixel(0, glyphHeight - 1);
+        const TColor transparent = FGlyph.GetCanvas().GetPixel(0, glyphHeight - 1);
         canvas.DrawTransparent(x, (GetHeight() - glyphHeight) / 2 + offset, FGlyph, src, transparent);
         x += glyphWidth + spacing;
     }

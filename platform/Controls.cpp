@@ -16,38 +16,38 @@ namespace {
 // top-left corner; puts both back on leaving the scope. Selections are left alone (the canvas
 // undoes its own), which spares the reselection of the DC's font that RestoreDC makes: under
 // Wine each font selection into a colour DC looks up X resources on disk.
-class TClipScope {
+class ClipScope {
 public:
-    TClipScope(HDC dc, const RECT& r, bool moveOrigin) : FDC(dc), FSaved(CreateRectRgn(0, 0, 0, 0))
+    ClipScope(HDC dc, const RECT& r, bool moveOrigin) : FDC(dc), FSaved(CreateRectRgn(0, 0, 0, 0))
     {
         FHadClip = FSaved && GetClipRgn(dc, FSaved.Get()) == 1;
         IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
         FMoved = moveOrigin && OffsetViewportOrgEx(dc, r.left, r.top, &FOrigin);
     }
-    ~TClipScope()
+    ~ClipScope()
     {
         if (FMoved)
             SetViewportOrgEx(FDC, FOrigin.x, FOrigin.y, nullptr);
         SelectClipRgn(FDC, FHadClip ? FSaved.Get() : nullptr);
     }
-    TClipScope(const TClipScope&) = delete;
-    TClipScope& operator=(const TClipScope&) = delete;
+    ClipScope(const ClipScope&) = delete;
+    ClipScope& operator=(const ClipScope&) = delete;
 
 private:
     HDC FDC;
-    GdiHandle<HRGN> FSaved;
+    TGdiHandle<HRGN> FSaved;
     bool FHadClip = false;
     bool FMoved = false;
     POINT FOrigin{0, 0};
 };
 
 // Binds a canvas to a DC for one scope.
-class TCanvasBinding {
+class CanvasBinding {
 public:
-    TCanvasBinding(TCanvas& canvas, HDC dc) : FCanvas(canvas) { FCanvas.SetHandle(dc); }
-    ~TCanvasBinding() { FCanvas.SetHandle(nullptr); }
-    TCanvasBinding(const TCanvasBinding&) = delete;
-    TCanvasBinding& operator=(const TCanvasBinding&) = delete;
+    CanvasBinding(TCanvas& canvas, HDC dc) : FCanvas(canvas) { FCanvas.SetHandle(dc); }
+    ~CanvasBinding() { FCanvas.SetHandle(nullptr); }
+    CanvasBinding(const CanvasBinding&) = delete;
+    CanvasBinding& operator=(const CanvasBinding&) = delete;
 
 private:
     TCanvas& FCanvas;
@@ -489,7 +489,7 @@ void TWinControl::Paint()
 
 void TWinControl::PaintWindow(HDC dc)
 {
-    TCanvasBinding bound(FCanvas, dc);
+    CanvasBinding bound(FCanvas, dc);
     Paint();
 }
 
@@ -509,7 +509,7 @@ void TWinControl::DrawOnWindow(const std::function<void()>& draw)
         draw();
     } else if (FHandle) {
         TWindowDC dc(GetHandle());
-        TCanvasBinding bound(FCanvas, dc.Get());
+        CanvasBinding bound(FCanvas, dc.Get());
         draw();
     }
 }
@@ -529,7 +529,7 @@ void TWinControl::PaintControls(HDC dc)
         const RECT b = g->GetBoundsRect();
         if (!RectVisible(dc, &b))
             continue;
-        TClipScope clip(dc, b, true);
+        ClipScope clip(dc, b, true);
         g->PaintOn(dc);
     }
 }
@@ -539,11 +539,11 @@ void TWinControl::PaintBuffered(HDC dc, const RECT& area)
     const RECT client = GetClientRect();
     if (client.right <= 0 || client.bottom <= 0 || IsRectEmpty(&area))
         return;
-    if (FBackBuffer.Width() != client.right || FBackBuffer.Height() != client.bottom)
+    if (FBackBuffer.GetWidth() != client.right || FBackBuffer.GetHeight() != client.bottom)
         FBackBuffer.SetSize(client.right, client.bottom);
-    const HDC buffer = FBackBuffer.Canvas().GetHandle();
+    const HDC buffer = FBackBuffer.GetCanvas().GetHandle();
     {
-        TClipScope clip(buffer, area, false);
+        ClipScope clip(buffer, area, false);
         PaintContent(buffer);
     }
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer,
@@ -668,7 +668,7 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         TPaintDC dc(hwnd);
         if (dc.Get())
-            PaintBuffered(dc.Get(), dc.Area());
+            PaintBuffered(dc.Get(), dc.GetArea());
         return 0;
     }
     case WM_PRINTCLIENT:
@@ -721,6 +721,6 @@ void TGraphicControl::BoundsChanged(const RECT& oldBounds)
 
 void TGraphicControl::PaintOn(HDC dc)
 {
-    TCanvasBinding bound(FCanvas, dc);
+    CanvasBinding bound(FCanvas, dc);
     Paint();
 }

@@ -171,7 +171,7 @@ TCanvas& TImage::GetPictureCanvas()
 {
     if (FPicture.Empty())
         FPicture.SetSize(GetWidth(), GetHeight());
-    return FPicture.Canvas();
+    return FPicture.GetCanvas();
 }
 
 void TImage::Paint()

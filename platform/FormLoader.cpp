@@ -426,7 +426,7 @@ void AddTextProperties(TClassInfo& info)
 // Loading
 
 namespace {
-struct TLoader {
+struct Loader {
     TWinControl& Form;
     const TFormBinding& Binding;
     const AnsiString& Source;
@@ -488,7 +488,7 @@ void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormB
     const TLayoutObject root = ParseLayout(text, sourceName);
     if (root.ClassName != binding.GetFormClassName())
         throw LineError(sourceName, root.Line, "the root object is a " + root.ClassName + ", not a " + binding.GetFormClassName());
-    TLoader loader{form, binding, sourceName, {}, {}};
+    Loader loader{form, binding, sourceName, {}, {}};
     form.Name = root.Name;
     form.BeginLoading();
     loader.Created.push_back(&form);

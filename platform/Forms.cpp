@@ -171,12 +171,12 @@ void TForm::SetIconResource(const AnsiString& name)
 void TForm::KeepReachable()
 {
     const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
-    struct TSearch {
+    struct Search {
         RECT Window;
         bool Reachable;
     } search{window, false};
     EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<TSearch*>(param);
+        auto* s = reinterpret_cast<Search*>(param);
         MONITORINFO info{};
         info.cbSize = sizeof info;
         RECT common;
@@ -253,17 +253,17 @@ void TForm::Close()
 namespace {
 // The windows a modal run disables: the thread's visible, enabled top-level windows but the modal
 // form itself. Enable gives them back, once; the destructor does it if the run ends early.
-class TDisabledWindows {
+class DisabledWindows {
 public:
-    explicit TDisabledWindows(HWND modal) : FModal(modal)
+    explicit DisabledWindows(HWND modal) : FModal(modal)
     {
-        EnumThreadWindows(GetCurrentThreadId(), &TDisabledWindows::Note, reinterpret_cast<LPARAM>(this));
+        EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::Note, reinterpret_cast<LPARAM>(this));
         for (HWND hwnd : FWindows)
             EnableWindow(hwnd, FALSE);
     }
-    TDisabledWindows(const TDisabledWindows&) = delete;
-    TDisabledWindows& operator=(const TDisabledWindows&) = delete;
-    ~TDisabledWindows() { Enable(); }
+    DisabledWindows(const DisabledWindows&) = delete;
+    DisabledWindows& operator=(const DisabledWindows&) = delete;
+    ~DisabledWindows() { Enable(); }
 
     void Enable()
     {
@@ -276,7 +276,7 @@ public:
 private:
     static BOOL CALLBACK Note(HWND hwnd, LPARAM param)
     {
-        auto* self = reinterpret_cast<TDisabledWindows*>(param);
+        auto* self = reinterpret_cast<DisabledWindows*>(param);
         if (hwnd != self->FModal && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
             self->FWindows.push_back(hwnd);
         return TRUE;
@@ -295,7 +295,7 @@ TModalResult TForm::ShowModal()
     HandleNeeded();
 
     const HWND activeBefore = GetActiveWindow();
-    TDisabledWindows disabled(GetHandle());
+    DisabledWindows disabled(GetHandle());
     TFlagScope modal(FModal);
     FModalResult = mrNone;
     Show();
@@ -461,12 +461,12 @@ void TApplication::Minimize()
         return;
     // Windows hides an owner's windows when it minimizes only where a shell manages them; under
     // Wine without a window manager they would stay. Hidden here, they stay hidden everywhere.
-    struct TCollect {
+    struct Collect {
         HWND App;
         std::vector<HWND>& Windows;
     } collect{app, FMinimizedWindows};
     EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* c = reinterpret_cast<TCollect*>(param);
+        auto* c = reinterpret_cast<Collect*>(param);
         if (hwnd != c->App && IsWindowVisible(hwnd))
             c->Windows.push_back(hwnd);
         return TRUE;

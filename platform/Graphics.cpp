@@ -62,7 +62,7 @@ public:
           FSelect(dc, FOwn ? HGDIOBJ(FOwn.Get()) : GetStockObject(DC_PEN)) {}
 
 private:
-    GdiHandle<HPEN> FOwn;  // declared first, so it is deleted after being selected out
+    TGdiHandle<HPEN> FOwn;  // declared first, so it is deleted after being selected out
     DcSetting<COLORREF> FColor;
     Selection FSelect;
 };
@@ -84,7 +84,7 @@ private:
 class TextScope {
 public:
     TextScope(HDC dc, const TFont& font, const TBrush& brush)
-        : FFont(dc, font.Handle()),
+        : FFont(dc, font.GetHandle()),
           FColor(dc, SetTextColor, ColorToRGB(font.GetColor())),
           FMode(dc, SetBkMode, brush.Style == bsClear ? TRANSPARENT : OPAQUE),
           FBack(dc, SetBkColor, ColorToRGB(brush.Color)) {}
@@ -119,9 +119,9 @@ BITMAPINFO TopDown32(int width, int height)
 }
 
 // Loads a bitmap with LoadImageA; what names it in the message raised when that fails.
-GdiHandle<HBITMAP> LoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags, const AnsiString& what)
+TGdiHandle<HBITMAP> LoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags, const AnsiString& what)
 {
-    GdiHandle<HBITMAP> loaded(HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, flags | LR_CREATEDIBSECTION)));
+    TGdiHandle<HBITMAP> loaded(HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, flags | LR_CREATEDIBSECTION)));
     if (!loaded)
         throw Exception("Cannot load " + what + ": it is missing or not a readable bitmap");
     return loaded;
@@ -152,7 +152,7 @@ void TFont::Assign(const TFont& source)
         OnChange(nullptr);
 }
 
-HFONT TFont::Handle() const
+HFONT TFont::GetHandle() const
 {
     if (!FHandle)
         FHandle.Reset(CreateFontA(FHeight, FWidth, 0, 0, (FStyle & fsBold) ? FW_BOLD : FW_NORMAL,
@@ -250,21 +250,21 @@ void TCanvas::StretchDraw(const RECT& r, const TBitmap& bitmap)
         return;
     StretchScope stretch(FHandle);
     StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC.Get(), 0, 0,
-               bitmap.Width(), bitmap.Height(), SRCCOPY);
+               bitmap.GetWidth(), bitmap.GetHeight(), SRCCOPY);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
 {
     if (bitmap.Empty())
         return;
-    BitBlt(FHandle, x, y, bitmap.Width(), bitmap.Height(), bitmap.FDC.Get(), 0, 0, SRCCOPY);
+    BitBlt(FHandle, x, y, bitmap.GetWidth(), bitmap.GetHeight(), bitmap.FDC.Get(), 0, 0, SRCCOPY);
 }
 
 // The block is first cut to the bitmap, because TransparentBlt fails as a whole on Windows when
 // its source reaches outside the bitmap. clNone as the colour copies every pixel.
 void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& src, TColor transparent)
 {
-    const RECT whole{0, 0, bitmap.Width(), bitmap.Height()};
+    const RECT whole{0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
     RECT block;
     if (!IntersectRect(&block, &src, &whole))
         return;
@@ -300,7 +300,7 @@ int TCanvas::TextRect(RECT& r, const AnsiString& text, UINT flags)
 
 SIZE TCanvas::TextExtent(const AnsiString& text)
 {
-    Selection font(FHandle, Font.Handle());
+    Selection font(FHandle, Font.GetHandle());
     SIZE size{0, 0};
     GetTextExtentPoint32A(FHandle, text.c_str(), int(text.size()), &size);
     return size;
@@ -308,13 +308,13 @@ SIZE TCanvas::TextExtent(const AnsiString& text)
 
 TEXTMETRICA TCanvas::TextMetrics()
 {
-    Selection font(FHandle, Font.Handle());
+    Selection font(FHandle, Font.GetHandle());
     TEXTMETRICA metrics{};
     GetTextMetricsA(FHandle, &metrics);
     return metrics;
 }
 
-RECT TCanvas::ClipRect() const
+RECT TCanvas::GetClipRect() const
 {
     RECT r{0, 0, 0, 0};
     GetClipBox(FHandle, &r);
@@ -336,7 +336,7 @@ void TCanvas::SetPixel(int x, int y, TColor color)
 // screen-compatible DC, and fonts select into it far more cheaply than into a colour DIB.
 TCanvas& MeasuringCanvas()
 {
-    static const DcHandle dc(CreateCompatibleDC(nullptr));
+    static const TMemoryDCHandle dc(CreateCompatibleDC(nullptr));
     static TCanvas canvas(dc.Get());
     return canvas;
 }
@@ -351,8 +351,8 @@ TBitmap::~TBitmap()
 // bitmap as it was. This is the one place that makes and frees pictures.
 void TBitmap::SetSize(int width, int height)
 {
-    GdiHandle<HBITMAP> bitmap;
-    DcHandle dc;
+    TGdiHandle<HBITMAP> bitmap;
+    TMemoryDCHandle dc;
     HGDIOBJ oldBitmap = nullptr;
     void* bits = nullptr;
     if (width > 0 && height > 0) {
@@ -388,8 +388,8 @@ void TBitmap::Assign(const TBitmap* source)
         SetSize(0, 0);
         return;
     }
-    SetSize(source->Width(), source->Height());
-    std::memcpy(FPixels, source->Pixels(), std::size_t(FWidth) * std::size_t(FHeight) * sizeof *FPixels);
+    SetSize(source->GetWidth(), source->GetHeight());
+    std::memcpy(FPixels, source->GetPixels(), std::size_t(FWidth) * std::size_t(FHeight) * sizeof *FPixels);
 }
 
 // GetDIBits converts any depth (with its colour table) to 32 bits. The conversion goes into a
@@ -401,37 +401,37 @@ void TBitmap::Adopt(HBITMAP source)
         throw Exception("Cannot read a bitmap");
     TBitmap fresh;
     fresh.SetSize(header.bmWidth, std::abs(header.bmHeight));
-    BITMAPINFO info = TopDown32(fresh.Width(), fresh.Height());
-    if (fresh.Empty() || GetDIBits(fresh.FDC.Get(), source, 0, UINT(fresh.Height()), fresh.FPixels, &info, DIB_RGB_COLORS)
-            != fresh.Height())
+    BITMAPINFO info = TopDown32(fresh.GetWidth(), fresh.GetHeight());
+    if (fresh.Empty() || GetDIBits(fresh.FDC.Get(), source, 0, UINT(fresh.GetHeight()), fresh.FPixels, &info, DIB_RGB_COLORS)
+            != fresh.GetHeight())
         throw Exception("Cannot read the pixels of a bitmap");
     Assign(&fresh);
 }
 
 void TBitmap::LoadFromResourceID(UINT id)
 {
-    const GdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0,
+    const TGdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0,
                                                       "bitmap resource " + std::to_string(id));
     Adopt(loaded.Get());
 }
 
 void TBitmap::LoadFromResourceName(const AnsiString& name)
 {
-    const GdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0,
+    const TGdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0,
                                                       "bitmap resource \"" + name + "\"");
     Adopt(loaded.Get());
 }
 
 void TBitmap::LoadFromFile(const AnsiString& path)
 {
-    const GdiHandle<HBITMAP> loaded = LoadBitmapImage(nullptr, path.c_str(), LR_LOADFROMFILE,
+    const TGdiHandle<HBITMAP> loaded = LoadBitmapImage(nullptr, path.c_str(), LR_LOADFROMFILE,
                                                       "bitmap file \"" + path + "\"");
     Adopt(loaded.Get());
 }
 
 // One canvas per bitmap, made on first use; each new picture rebinds it to its memory DC, so a
 // reference to it stays valid and keeps its pen, brush and font.
-TCanvas& TBitmap::Canvas()
+TCanvas& TBitmap::GetCanvas()
 {
     if (Empty())
         throw Exception("Cannot draw on an empty bitmap");

@@ -53,7 +53,7 @@ public:
 
     // Copies every attribute; when they all match already, nothing changes and OnChange stays quiet.
     void Assign(const TFont& source);
-    HFONT Handle() const;              // owned by the font; valid until the next change
+    HFONT GetHandle() const;              // owned by the font; valid until the next change
 
     AnsiString GetName() const { return FName; }
     void SetName(const AnsiString& name);
@@ -80,7 +80,7 @@ private:
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
     int FCharset = DEFAULT_CHARSET;
-    mutable GdiHandle<HFONT> FHandle;
+    mutable TGdiHandle<HFONT> FHandle;
 };
 
 // Solid pen of width 1 unless told otherwise.
@@ -131,7 +131,7 @@ public:
     int TextRect(RECT& r, const AnsiString& text, UINT flags);
     SIZE TextExtent(const AnsiString& text);
     TEXTMETRICA TextMetrics();                     // of Font
-    RECT ClipRect() const;                         // bounds of what drawing can reach now
+    RECT GetClipRect() const;                         // bounds of what drawing can reach now
     TColor GetPixel(int x, int y) const;           // as RGB
     void SetPixel(int x, int y, TColor color);
 
@@ -153,8 +153,8 @@ public:
     TBitmap& operator=(const TBitmap&) = delete;
 
     bool Empty() const { return FWidth == 0 || FHeight == 0; }
-    int Width() const { return FWidth; }
-    int Height() const { return FHeight; }
+    int GetWidth() const { return FWidth; }
+    int GetHeight() const { return FHeight; }
 
     // Makes a new picture of that size, filled with white; a size of 0 empties it.
     void SetSize(int width, int height);
@@ -168,11 +168,11 @@ public:
     void LoadFromFile(const AnsiString& path);
 
     // The canvas draws into the bitmap's own memory DC. Raises Exception when the bitmap is empty.
-    TCanvas& Canvas();
-    HBITMAP Handle() const { return FBitmap.Get(); }
-    // Direct pixel access: Height() rows of Width() 0x00RRGGBB values, top row first.
+    TCanvas& GetCanvas();
+    HBITMAP GetHandle() const { return FBitmap.Get(); }
+    // Direct pixel access: GetHeight() rows of GetWidth() 0x00RRGGBB values, top row first.
     // GDI may batch drawing calls; they are flushed first, so the values are current.
-    std::uint32_t* Pixels() const { GdiFlush(); return FPixels; }
+    std::uint32_t* GetPixels() const { GdiFlush(); return FPixels; }
 
 private:
     friend class TCanvas;  // blits from the memory DC of a bitmap it is given
@@ -181,9 +181,9 @@ private:
 
     int FWidth = 0;
     int FHeight = 0;
-    GdiHandle<HBITMAP> FBitmap;
+    TGdiHandle<HBITMAP> FBitmap;
     std::uint32_t* FPixels = nullptr;
-    DcHandle FDC;  // FBitmap is selected into it while both exist
+    TMemoryDCHandle FDC;  // FBitmap is selected into it while both exist
     HGDIOBJ FOldBitmap = nullptr;
     std::unique_ptr<TCanvas> FCanvas;
 };

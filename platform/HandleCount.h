@@ -9,11 +9,11 @@ enum THandleKind : unsigned char {
     hkIcon,      // icons loaded from the program's resources
     hkWindowDC,  // window DCs from GetDC or BeginPaint, not yet given back
     hkMemoryDC,  // memory DCs of bitmaps
-    hkBitmap,    // GDI objects held through GdiHandle, by type
+    hkBitmap,    // GDI objects held through TGdiHandle, by type
     hkFont,
     hkPen,
     hkBrush,
-    hkGdiObject,  // any other GDI object held through GdiHandle
+    hkGdiObject,  // any other GDI object held through TGdiHandle
 };
 constexpr int HandleKindCount = hkGdiObject + 1;
 

@@ -3,15 +3,15 @@
 // The live-handle counts (HandleCount.h) are kept here, by the owners; only windows, which die
 // with their parents, are counted by the window procedure, and timers by the timer component.
 //
-//   THandle<Traits>   the owner; a traits struct says how to free a handle and how it counts
-//   GdiHandle<H>      pens, brushes, fonts, bitmaps, regions (DeleteObject)
-//   DcHandle          a memory DC (DeleteDC)
-//   TIconHandle       an icon loaded from the program's resources (DestroyIcon)
-//   TRegKey           an open registry key (RegCloseKey), not counted
-//   TKernelHandle     a kernel object such as a mutex (CloseHandle), not counted
-//   TWindowHandle     a window of the program's window class (DestroyWindow)
-//   TWindowDC         GetDC ... ReleaseDC for one scope
-//   TPaintDC          BeginPaint ... EndPaint for one scope
+//   THandle<Traits>    the owner; a traits struct says how to free a handle and how it counts
+//   TGdiHandle<H>      pens, brushes, fonts, bitmaps, regions (DeleteObject)
+//   TMemoryDCHandle    a memory DC (DeleteDC)
+//   TIconHandle        an icon loaded from the program's resources (DestroyIcon)
+//   TRegKey            an open registry key (RegCloseKey), not counted
+//   TKernelHandle      a kernel object such as a mutex (CloseHandle), not counted
+//   TWindowHandle      a window of the program's window class (DestroyWindow)
+//   TWindowDC          GetDC ... ReleaseDC for one scope
+//   TPaintDC           BeginPaint ... EndPaint for one scope
 #pragma once
 
 #include "platform/HandleCount.h"
@@ -148,8 +148,8 @@ struct TWindowTraits {
 
 // Owns one GDI object (pen, brush, font, bitmap, region) and deletes it.
 template <class H>
-using GdiHandle = THandle<TGdiObjectTraits<H>>;
-using DcHandle = THandle<TMemoryDCTraits>;
+using TGdiHandle = THandle<TGdiObjectTraits<H>>;
+using TMemoryDCHandle = THandle<TMemoryDCTraits>;
 using TIconHandle = THandle<TIconTraits>;
 using TRegKey = THandle<TRegKeyTraits>;
 using TKernelHandle = THandle<TKernelObjectTraits>;  // not for INVALID_HANDLE_VALUE results
@@ -195,7 +195,7 @@ public:
     TPaintDC(const TPaintDC&) = delete;
     TPaintDC& operator=(const TPaintDC&) = delete;
     HDC Get() const { return FPaint.hdc; }
-    const RECT& Area() const { return FPaint.rcPaint; }  // what needs painting
+    const RECT& GetArea() const { return FPaint.rcPaint; }  // what needs painting
 
 private:
     HWND FWindow;

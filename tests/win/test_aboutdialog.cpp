@@ -14,7 +14,7 @@
 using namespace std::chrono_literals;
 
 namespace {
-// A colour as Pixels() stores it: 0x00RRGGBB.
+// A colour as GetPixels() stores it: 0x00RRGGBB.
 std::uint32_t PixelOf(TColor colour)
 {
     const COLORREF c = ColorToRGB(colour);
@@ -23,14 +23,14 @@ std::uint32_t PixelOf(TColor colour)
 
 std::uint32_t PixelAt(const TBitmap& b, int x, int y)
 {
-    return b.Pixels()[y * b.Width() + x];
+    return b.GetPixels()[y * b.GetWidth() + x];
 }
 
 bool SamePixels(const TBitmap& a, const TBitmap& b)
 {
-    if (a.Width() != b.Width() || a.Height() != b.Height())
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
         return false;
-    return std::equal(a.Pixels(), a.Pixels() + a.Width() * a.Height(), b.Pixels());
+    return std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
 }
 
 std::unique_ptr<TBitmap> Art(const char* name)
@@ -61,8 +61,8 @@ constexpr int Offset = -6;
 {
     static const auto emblem = Art("EMBLEM");
     static const auto strip = Art("EMBLEM_STRIP");
-    if (picture.Width() != 87 || picture.Height() != 87)
-        return ::testing::AssertionFailure() << "picture is " << picture.Width() << " x " << picture.Height();
+    if (picture.GetWidth() != 87 || picture.GetHeight() != 87)
+        return ::testing::AssertionFailure() << "picture is " << picture.GetWidth() << " x " << picture.GetHeight();
     int wrong = 0;
     std::string first;
     for (int y = 0; y < 87; ++y)
@@ -282,7 +282,7 @@ TEST_F(AboutDialog, FinishedButtonPanelsAndPictureHolders)
     EXPECT_TRUE(d.ButtonDone->GetFlat());
     EXPECT_EQ(d.ButtonDone->GetNumGlyphs(), 2);
     EXPECT_TRUE(SamePixels(d.ButtonDone->GetGlyph(), *Art("FINISHED_GLYPH")));
-    EXPECT_EQ(d.ButtonDone->GetGlyph().Width(), 32);
+    EXPECT_EQ(d.ButtonDone->GetGlyph().GetWidth(), 32);
     EXPECT_EQ(d.ButtonDone->GetFont().GetColor(), clWhite);
     EXPECT_EQ(d.ButtonDone->GetFont().GetHeight(), -11);
     EXPECT_EQ(d.ButtonDone->GetFont().GetName(), "MS Sans Serif");
@@ -292,8 +292,8 @@ TEST_F(AboutDialog, FinishedButtonPanelsAndPictureHolders)
     EXPECT_EQ(d.IPanelMain->GetImageStyle(), ipTile);
     EXPECT_EQ(d.IPanelMain->GetInnerBorderStyle(), tipRaised);
     EXPECT_EQ(d.IPanelMain->GetOuterBorderStyle(), tipRaised);
-    EXPECT_EQ(d.IPanelMain->GetBitmap().Width(), 94);
-    EXPECT_EQ(d.IPanelMain->GetBitmap().Height(), 63);
+    EXPECT_EQ(d.IPanelMain->GetBitmap().GetWidth(), 94);
+    EXPECT_EQ(d.IPanelMain->GetBitmap().GetHeight(), 63);
     EXPECT_TRUE(SamePixels(d.IPanelMain->GetBitmap(), *Art(1000)));
 
     EXPECT_EQ(d.IPanelSideBar->GetImageStyle(), ipStretch);
@@ -306,12 +306,12 @@ TEST_F(AboutDialog, FinishedButtonPanelsAndPictureHolders)
     EXPECT_TRUE(d.IPanelZalAnim->GetBitmap().Empty());
 
     EXPECT_FALSE(d.ImageZalSrc->GetVisible());
-    EXPECT_EQ(d.ImageZalSrc->GetPicture().Width(), 100);
-    EXPECT_EQ(d.ImageZalSrc->GetPicture().Height(), 100);
+    EXPECT_EQ(d.ImageZalSrc->GetPicture().GetWidth(), 100);
+    EXPECT_EQ(d.ImageZalSrc->GetPicture().GetHeight(), 100);
     EXPECT_TRUE(SamePixels(d.ImageZalSrc->GetPicture(), *Art("EMBLEM")));
     EXPECT_FALSE(d.ImageZalSrcAnim->GetVisible());
-    EXPECT_EQ(d.ImageZalSrcAnim->GetPicture().Width(), 693);
-    EXPECT_EQ(d.ImageZalSrcAnim->GetPicture().Height(), 61);
+    EXPECT_EQ(d.ImageZalSrcAnim->GetPicture().GetWidth(), 693);
+    EXPECT_EQ(d.ImageZalSrcAnim->GetPicture().GetHeight(), 61);
     EXPECT_TRUE(SamePixels(d.ImageZalSrcAnim->GetPicture(), *Art("EMBLEM_STRIP")));
 
     EXPECT_FALSE(d.Timer->GetEnabled());
@@ -338,7 +338,7 @@ TEST_F(AboutDialog, ShowsTheStillEmblemRightAfterConstruction)
     // What the sunken frame paints: the lowered ring, and the picture unscaled at (1, 1).
     TBitmap shot;
     shot.SetSize(89, 89);
-    d.IPanelZalAnim->PaintContent(shot.Canvas().GetHandle());
+    d.IPanelZalAnim->PaintContent(shot.GetCanvas().GetHandle());
     EXPECT_EQ(PixelAt(shot, 0, 0), PixelOf(cl3DDkShadow));
     EXPECT_EQ(PixelAt(shot, 88, 88), PixelOf(clBtnHighlight));
     int wrong = 0;
@@ -574,10 +574,10 @@ std::vector<std::uint32_t> PrintedPanel(TFormAboutZal& d, TControl* hidden = nul
         hidden->SetVisible(false);
     TBitmap out;
     out.SetSize(d.IPanelMain->GetWidth(), d.IPanelMain->GetHeight());
-    SendMessageA(d.IPanelMain->GetHandle(), WM_PRINTCLIENT, WPARAM(out.Canvas().GetHandle()), PRF_CLIENT);
+    SendMessageA(d.IPanelMain->GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
     if (hidden)
         hidden->SetVisible(true);
-    return {out.Pixels(), out.Pixels() + out.Width() * out.Height()};
+    return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
 }
 }  // namespace
 

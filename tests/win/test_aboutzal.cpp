@@ -42,8 +42,8 @@ const char Copyright[] = "\xA9 2001 Halvercot";  // LegalCopyright of the versio
 
 bool SamePixels(const TBitmap& a, const TBitmap& b)
 {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Pixels(), a.Pixels() + a.Width() * a.Height(), b.Pixels());
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
 }
 
 std::unique_ptr<TBitmap> Resource(UINT id)
@@ -58,8 +58,8 @@ std::unique_ptr<TBitmap> Plain(int width, int height, TColor colour)
 {
     auto b = std::make_unique<TBitmap>();
     b->SetSize(width, height);
-    b->Canvas().Brush.Color = colour;
-    b->Canvas().FillRect(RECT{0, 0, width, height});
+    b->GetCanvas().Brush.Color = colour;
+    b->GetCanvas().FillRect(RECT{0, 0, width, height});
     return b;
 }
 
@@ -138,9 +138,9 @@ TEST_F(AboutComponent, StartsWithTheResourceTextsDefaultPicturesColoursAndNoDial
     ASSERT_NE(About->GetBitmapBkgMain(), nullptr);
     ASSERT_NE(About->GetBitmapSideBar(), nullptr);
     EXPECT_TRUE(SamePixels(*About->GetBitmapBkgMain(), *Resource(1000)));
-    EXPECT_EQ(About->GetBitmapBkgMain()->Width(), 94);
+    EXPECT_EQ(About->GetBitmapBkgMain()->GetWidth(), 94);
     EXPECT_TRUE(SamePixels(*About->GetBitmapSideBar(), *Resource(1002)));
-    EXPECT_EQ(About->GetBitmapSideBar()->Height(), 200);
+    EXPECT_EQ(About->GetBitmapSideBar()->GetHeight(), 200);
     for (const ColourProperty& c : Colours)
         EXPECT_EQ(((*About).*c.Get)(), c.Default) << c.Name;
     EXPECT_EQ(About->GetMessageText(), "");
@@ -283,8 +283,8 @@ TEST_F(AboutComponent, NoSideBarEmptiesItNoBackgroundKeepsItAndPicturesAreCopies
 {
     auto mine = Plain(4, 4, clRed);
     About->SetBitmapSideBar(mine.get());
-    mine->Canvas().Brush.Color = clBlue;
-    mine->Canvas().FillRect(RECT{0, 0, 4, 4});
+    mine->GetCanvas().Brush.Color = clBlue;
+    mine->GetCanvas().FillRect(RECT{0, 0, 4, 4});
     EXPECT_TRUE(SamePixels(*About->GetBitmapSideBar(), *Plain(4, 4, clRed)));  // not the caller's
 
     ASSERT_EQ(RunShown(), mrOk);

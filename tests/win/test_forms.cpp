@@ -183,8 +183,8 @@ end
 
     EXPECT_TRUE(anim->GetPicture().Empty());
     anim->GetPictureCanvas().Brush.Color = clBlack;
-    EXPECT_EQ(anim->GetPicture().Width(), 87);
-    EXPECT_EQ(anim->GetPicture().Height(), 87);
+    EXPECT_EQ(anim->GetPicture().GetWidth(), 87);
+    EXPECT_EQ(anim->GetPicture().GetHeight(), 87);
 
     EXPECT_EQ(form.Label1->GetWidth(), 100);  // no auto-size: the box stays
     EXPECT_EQ(form.Label1->GetHeight(), 58);
@@ -205,10 +205,10 @@ TEST(MainWindowLayout, HasTheDesignedGeometryFontsAndFrame)
     EXPECT_EQ(form->ButtonStart->GetBoundsRect(), (RECT{5, 4, 72, 28}));
     EXPECT_EQ(form->ButtonLap->GetBoundsRect(), (RECT{73, 4, 140, 28}));
     EXPECT_EQ(form->ButtonAbout->GetBoundsRect(), (RECT{141, 4, 165, 28}));
-    EXPECT_EQ(form->ButtonAbout->GetGlyph().Width(), 32);
+    EXPECT_EQ(form->ButtonAbout->GetGlyph().GetWidth(), 32);
     EXPECT_EQ(form->ButtonAbout->GetNumGlyphs(), 2);
-    EXPECT_EQ(form->IPanel2->GetBitmap().Width(), 400);
-    EXPECT_EQ(form->IPanel3->GetBitmap().Width(), 200);
+    EXPECT_EQ(form->IPanel2->GetBitmap().GetWidth(), 400);
+    EXPECT_EQ(form->IPanel3->GetBitmap().GetWidth(), 200);
     EXPECT_EQ(form->IPanel2->GetImageStyle(), ipTile);
     EXPECT_EQ(form->IPanel1->GetOuterBorderStyle(), tipLowered);
 

@@ -27,7 +27,7 @@ std::uint32_t Stored(TColor color)
     return std::uint32_t(GetRValue(v)) << 16 | std::uint32_t(GetGValue(v)) << 8 | GetBValue(v);
 }
 
-std::uint32_t At(const TBitmap& b, int x, int y) { return b.Pixels()[y * b.Width() + x]; }
+std::uint32_t At(const TBitmap& b, int x, int y) { return b.GetPixels()[y * b.GetWidth() + x]; }
 
 char Letter(std::uint32_t stored)
 {
@@ -41,8 +41,8 @@ char Letter(std::uint32_t stored)
 std::string Grid(const TBitmap& b)
 {
     std::string s;
-    for (int y = 0; y < b.Height(); ++y) {
-        for (int x = 0; x < b.Width(); ++x)
+    for (int y = 0; y < b.GetHeight(); ++y) {
+        for (int x = 0; x < b.GetWidth(); ++x)
             s += Letter(At(b, x, y));
         s += '\n';
     }
@@ -61,7 +61,7 @@ std::string Rows(std::initializer_list<const char*> rows)
 void FromGrid(TBitmap& b, std::initializer_list<const char*> rows)
 {
     b.SetSize(int(std::strlen(*rows.begin())), int(rows.size()));
-    std::uint32_t* p = b.Pixels();
+    std::uint32_t* p = b.GetPixels();
     for (const char* r : rows)
         for (; *r; ++r)
             for (const auto& k : Key)
@@ -72,7 +72,7 @@ void FromGrid(TBitmap& b, std::initializer_list<const char*> rows)
 void Fill(TBitmap& b, int w, int h, TColor color)
 {
     b.SetSize(w, h);
-    std::fill_n(b.Pixels(), w * h, Stored(color));
+    std::fill_n(b.GetPixels(), w * h, Stored(color));
 }
 
 int Count(const TBitmap& b, const RECT& r, TColor color)
@@ -103,7 +103,7 @@ struct CanvasTest : ::testing::Test {
     void Make(int w, int h, TColor background = clWhite)
     {
         Fill(Bmp, w, h, background);
-        C = &Bmp.Canvas();
+        C = &Bmp.GetCanvas();
     }
 };
 
@@ -223,9 +223,9 @@ TEST_F(CanvasTest, DrawAndCopyRectCopyBlocksClippedAtTheEdges)
          Rows({"oooooooo", "oooooooo", "oooooooo", "oooooooo", "oooooorb"})},
         {"Draw over the left and top edges", [&](TCanvas& c) { c.Draw(-1, -1, src); },
          Rows({"groooooo", "oooooooo", "oooooooo", "oooooooo", "oooooooo"})},
-        {"CopyRect of a part", [&](TCanvas& c) { c.CopyRect({4, 2, 6, 4}, src.Canvas(), {1, 0, 3, 2}); },
+        {"CopyRect of a part", [&](TCanvas& c) { c.CopyRect({4, 2, 6, 4}, src.GetCanvas(), {1, 0, 3, 2}); },
          Rows({"oooooooo", "oooooooo", "oooobgoo", "oooogroo", "oooooooo"})},
-        {"CopyRect over the edge", [&](TCanvas& c) { c.CopyRect({7, 3, 9, 5}, src.Canvas(), {0, 0, 2, 2}); },
+        {"CopyRect over the edge", [&](TCanvas& c) { c.CopyRect({7, 3, 9, 5}, src.GetCanvas(), {0, 0, 2, 2}); },
          Rows({"oooooooo", "oooooooo", "oooooooo", "ooooooor", "oooooook"})},
     };
     for (const auto& c : cases) {
@@ -308,7 +308,7 @@ TEST_F(CanvasTest, TextRectMeasuresWithoutDrawingAndDrawsInsideItsRect)
 LOGFONTA Described(const TFont& f)
 {
     LOGFONTA lf{};
-    EXPECT_EQ(GetObjectA(f.Handle(), sizeof lf, &lf), int(sizeof lf));
+    EXPECT_EQ(GetObjectA(f.GetHandle(), sizeof lf, &lf), int(sizeof lf));
     return lf;
 }
 
@@ -352,16 +352,16 @@ TEST(TFont, AnnouncesEachChangeAndRemakesTheFontWhenItsLookChanges)
         TFont f;
         int calls = 0;
         f.OnChange = [&](TObject*) { ++calls; };
-        const HFONT before = f.Handle();
+        const HFONT before = f.GetHandle();
         c.change(f);
         EXPECT_EQ(calls, 1);
         c.change(f);  // the same value again
         EXPECT_EQ(calls, 1);
         if (c.remakes) {
             EXPECT_EQ(GetObjectType(before), 0u) << "old font not deleted";
-            EXPECT_NE(f.Handle(), nullptr);
+            EXPECT_NE(f.GetHandle(), nullptr);
         } else {
-            EXPECT_EQ(f.Handle(), before);
+            EXPECT_EQ(f.GetHandle(), before);
         }
     }
 }
@@ -401,18 +401,18 @@ TEST(TBitmap, SetSizeMakesAWhiteTopDownPictureOrEmptiesIt)
 {
     TBitmap b;
     EXPECT_TRUE(b.Empty());
-    EXPECT_THROW(b.Canvas(), Exception);
+    EXPECT_THROW(b.GetCanvas(), Exception);
     b.SetSize(5, 3);
     ASSERT_FALSE(b.Empty());
     EXPECT_EQ(Grid(b), Rows({".....", ".....", "....."}));
-    TCanvas& canvas = b.Canvas();
+    TCanvas& canvas = b.GetCanvas();
     canvas.SetPixel(0, 0, clRed);
     canvas.SetPixel(4, 2, clBlue);
-    EXPECT_EQ(b.Pixels()[0], 0xFF0000u);        // 0x00RRGGBB, top row first
-    EXPECT_EQ(b.Pixels()[2 * 5 + 4], 0x0000FFu);
+    EXPECT_EQ(b.GetPixels()[0], 0xFF0000u);        // 0x00RRGGBB, top row first
+    EXPECT_EQ(b.GetPixels()[2 * 5 + 4], 0x0000FFu);
 
     b.SetSize(2, 2);  // a new picture, drawn on through the same canvas
-    EXPECT_EQ(&b.Canvas(), &canvas);
+    EXPECT_EQ(&b.GetCanvas(), &canvas);
     EXPECT_EQ(Grid(b), Rows({"..", ".."}));
     canvas.SetPixel(1, 1, clGreen);
     EXPECT_EQ(Grid(b), Rows({"..", ".g"}));
@@ -421,10 +421,10 @@ TEST(TBitmap, SetSizeMakesAWhiteTopDownPictureOrEmptiesIt)
         b.SetSize(3, 3);
         b.SetSize(size.cx, size.cy);
         EXPECT_TRUE(b.Empty());
-        EXPECT_EQ(b.Width(), 0);
-        EXPECT_EQ(b.Handle(), nullptr);
-        EXPECT_EQ(b.Pixels(), nullptr);
-        EXPECT_THROW(b.Canvas(), Exception);
+        EXPECT_EQ(b.GetWidth(), 0);
+        EXPECT_EQ(b.GetHandle(), nullptr);
+        EXPECT_EQ(b.GetPixels(), nullptr);
+        EXPECT_THROW(b.GetCanvas(), Exception);
     }
 }
 
@@ -433,8 +433,8 @@ TEST(TBitmap, AssignMakesADeepCopyAndEmptiesFromNothing)
     TBitmap a, b, empty;
     FromGrid(a, {"rb", "gk", "no"});
     b.Assign(&a);
-    EXPECT_NE(b.Handle(), a.Handle());
-    a.Canvas().SetPixel(0, 0, clWhite);
+    EXPECT_NE(b.GetHandle(), a.GetHandle());
+    a.GetCanvas().SetPixel(0, 0, clWhite);
     EXPECT_EQ(Grid(b), Rows({"rb", "gk", "no"}));
     b.Assign(&b);
     EXPECT_EQ(Grid(b), Rows({"rb", "gk", "no"}));
@@ -444,7 +444,7 @@ TEST(TBitmap, AssignMakesADeepCopyAndEmptiesFromNothing)
     b.Assign(&a);
     b.Assign(nullptr);
     EXPECT_TRUE(b.Empty());
-    EXPECT_EQ(b.Handle(), nullptr);
+    EXPECT_EQ(b.GetHandle(), nullptr);
 }
 
 // The bytes of a BITMAP resource of this executable: a BITMAPINFOHEADER, its colour table, rows.
@@ -491,7 +491,7 @@ std::vector<std::uint32_t> Decode(const RawBitmap& raw)
 
 std::vector<std::uint32_t> PixelsOf(const TBitmap& b)
 {
-    return {b.Pixels(), b.Pixels() + std::size_t(b.Width()) * b.Height()};
+    return {b.GetPixels(), b.GetPixels() + std::size_t(b.GetWidth()) * b.GetHeight()};
 }
 
 // A file in the temporary folder, deleted again at the end of the test.
@@ -529,8 +529,8 @@ TEST(TBitmap, ResourcesLoadWithTheirSizeAndLook)
             b.LoadFromResourceID(c.id);
         else
             b.LoadFromResourceName(c.name);
-        EXPECT_EQ(b.Width(), c.w);
-        EXPECT_EQ(b.Height(), c.h);
+        EXPECT_EQ(b.GetWidth(), c.w);
+        EXPECT_EQ(b.GetHeight(), c.h);
         EXPECT_EQ(PixelsOf(b), Decode(raw));
     }
 }
@@ -547,8 +547,8 @@ TEST(TBitmap, LoadFromFileReadsABmpFile)
     const TempFile file(&fh, sizeof fh, raw.data, raw.size);
     TBitmap b;
     b.LoadFromFile(file.Path);
-    EXPECT_EQ(b.Width(), 94);
-    EXPECT_EQ(b.Height(), 63);
+    EXPECT_EQ(b.GetWidth(), 94);
+    EXPECT_EQ(b.GetHeight(), 63);
     EXPECT_EQ(PixelsOf(b), Decode(raw));
 }
 
@@ -567,16 +567,16 @@ TEST(TBitmap, AFailedLoadRaisesNamingItAndLeavesThePictureAsItWas)
         SCOPED_TRACE(c.name);
         TBitmap b;
         FromGrid(b, {"rb", "gk"});
-        const HBITMAP before = b.Handle();
+        const HBITMAP before = b.GetHandle();
         try {
             c.load(b);
             ADD_FAILURE() << "no exception";
         } catch (const Exception& e) {
             EXPECT_NE(e.Message.find(c.named), std::string::npos) << e.Message;
         }
-        EXPECT_EQ(b.Handle(), before);
+        EXPECT_EQ(b.GetHandle(), before);
         EXPECT_EQ(Grid(b), Rows({"rb", "gk"}));
-        b.Canvas().SetPixel(0, 0, clOlive);
+        b.GetCanvas().SetPixel(0, 0, clOlive);
         EXPECT_EQ(Grid(b), Rows({"ob", "gk"})) << "the canvas no longer draws on the picture";
     }
 }
@@ -616,9 +616,9 @@ void ExpectSame(const DcState& a, const DcState& b)
 // The DC starts with objects and settings of the test's own, none of them what a call would set.
 struct DcLeftAsFound : ::testing::Test {
     TBitmap Bmp, Src;
-    GdiHandle<HPEN> OwnPen{CreatePen(PS_DOT, 1, RGB(1, 2, 3))};
-    GdiHandle<HBRUSH> OwnBrush{CreateSolidBrush(RGB(4, 5, 6))};
-    GdiHandle<HFONT> OwnFont{CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial")};
+    TGdiHandle<HPEN> OwnPen{CreatePen(PS_DOT, 1, RGB(1, 2, 3))};
+    TGdiHandle<HBRUSH> OwnBrush{CreateSolidBrush(RGB(4, 5, 6))};
+    TGdiHandle<HFONT> OwnFont{CreateFontA(-9, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial")};
     HDC Dc = nullptr;
     HGDIOBJ OldPen = nullptr, OldBrush = nullptr, OldFont = nullptr;
 
@@ -626,7 +626,7 @@ struct DcLeftAsFound : ::testing::Test {
     {
         Fill(Bmp, 40, 30, clOlive);
         FromGrid(Src, {"rg", "bk"});
-        Dc = Bmp.Canvas().GetHandle();
+        Dc = Bmp.GetCanvas().GetHandle();
         OldPen = SelectObject(Dc, OwnPen.Get());
         OldBrush = SelectObject(Dc, OwnBrush.Get());
         OldFont = SelectObject(Dc, OwnFont.Get());
@@ -647,7 +647,7 @@ struct DcLeftAsFound : ::testing::Test {
 
 TEST_F(DcLeftAsFound, AfterEveryDrawingCall)
 {
-    TCanvas& c = Bmp.Canvas();
+    TCanvas& c = Bmp.GetCanvas();
     c.Font.SetColor(clRed);
     const struct { const char* name; std::function<void()> call; } calls[] = {
         {"LineTo", [&] { c.Pen.Width = 1; c.LineTo(10, 10); }},
@@ -659,14 +659,14 @@ TEST_F(DcLeftAsFound, AfterEveryDrawingCall)
         {"StretchDraw", [&] { c.StretchDraw({0, 0, 9, 7}, Src); }},
         {"Draw", [&] { c.Draw(3, 3, Src); }},
         {"DrawTransparent", [&] { c.DrawTransparent(3, 3, Src, {0, 0, 2, 2}, clGreen); }},
-        {"CopyRect", [&] { c.CopyRect({0, 0, 8, 8}, Src.Canvas(), {0, 0, 2, 2}); }},
+        {"CopyRect", [&] { c.CopyRect({0, 0, 8, 8}, Src.GetCanvas(), {0, 0, 2, 2}); }},
         {"opaque TextOut", [&] { c.TextOut(1, 1, "Ab"); }},
         {"transparent TextOut", [&] { c.Brush.Style = bsClear; c.TextOut(1, 1, "Ab"); c.Brush.Style = bsSolid; }},
         {"TextRect", [&] { RECT r{0, 0, 30, 20}; c.TextRect(r, "Ab cd", DT_WORDBREAK); }},
         {"TextExtent", [&] { c.TextExtent("Ab"); }},
         {"SetPixel", [&] { c.SetPixel(1, 1, clBlue); }},
         {"GetPixel", [&] { c.GetPixel(1, 1); }},
-        {"ClipRect", [&] { c.ClipRect(); }},
+        {"ClipRect", [&] { c.GetClipRect(); }},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.name);
@@ -687,7 +687,7 @@ TEST(GdiHandles, SeventyThousandRoundsOfEveryCallLeakNothing)
     TBitmap target, src, scratch;
     Fill(target, 64, 48, clOlive);
     FromGrid(src, {"rgb", "gkb"});
-    TCanvas& c = target.Canvas();
+    TCanvas& c = target.GetCanvas();
     c.Font.SetColor(clRed);
     for (int i = 0; i < 70000; ++i) {
         c.Pen.Width = 1 + i % 2;
@@ -705,7 +705,7 @@ TEST(GdiHandles, SeventyThousandRoundsOfEveryCallLeakNothing)
         c.StretchDraw({10, 10, 30, 20}, src);
         c.Draw(40, 40, src);
         c.DrawTransparent(44, 40, src, {0, 0, 3, 2}, clGreen);
-        c.CopyRect({50, 0, 56, 4}, src.Canvas(), {0, 0, 3, 2});
+        c.CopyRect({50, 0, 56, 4}, src.GetCanvas(), {0, 0, 3, 2});
         c.SetPixel(63, 47, clBlue);
         scratch.Assign(&src);  // a new DIB section and memory DC every round
         if (i % 10 == 0) {
@@ -713,14 +713,14 @@ TEST(GdiHandles, SeventyThousandRoundsOfEveryCallLeakNothing)
             EXPECT_THROW(scratch.LoadFromResourceID(4242), Exception);
         }
     }
-    GdiHandle<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
-    GdiHandle<HBRUSH> brush(CreateSolidBrush(RGB(1, 2, 3)));
+    TGdiHandle<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
+    TGdiHandle<HBRUSH> brush(CreateSolidBrush(RGB(1, 2, 3)));
     EXPECT_TRUE(pen);
     EXPECT_TRUE(brush);
 
     TBitmap last;
     last.SetSize(4, 3);
-    TCanvas& lc = last.Canvas();
+    TCanvas& lc = last.GetCanvas();
     lc.Brush.Color = clNavy;
     lc.FillRect({1, 0, 3, 3});
     lc.Pen.Color = clRed;

@@ -17,7 +17,7 @@ namespace {
 // A pixel of a rendered bitmap as a COLORREF (0x00BBGGRR).
 COLORREF Pixel(const TBitmap& b, int x, int y)
 {
-    const std::uint32_t v = b.Pixels()[y * b.Width() + x];
+    const std::uint32_t v = b.GetPixels()[y * b.GetWidth() + x];
     return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
 }
 
@@ -27,7 +27,7 @@ void MakeCodedPicture(TBitmap& picture, int width, int height)
     picture.SetSize(width, height);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            picture.Pixels()[y * width + x] = (std::uint32_t(x) << 16) | (std::uint32_t(y) << 8) | 0x55;
+            picture.GetPixels()[y * width + x] = (std::uint32_t(x) << 16) | (std::uint32_t(y) << 8) | 0x55;
 }
 
 COLORREF Coded(int x, int y)
@@ -44,15 +44,15 @@ const COLORREF Marker = RGB(255, 0, 255);
 void FillWithMarker(TBitmap& out, int w, int h)
 {
     out.SetSize(w, h);
-    out.Canvas().Brush.Color = TColor(Marker);
-    out.Canvas().FillRect(RECT{0, 0, w, h});
+    out.GetCanvas().Brush.Color = TColor(Marker);
+    out.GetCanvas().FillRect(RECT{0, 0, w, h});
 }
 
 // Paints the panel on a bitmap of its size, first filled with Marker.
 void Render(TIPanel& panel, TBitmap& out)
 {
     FillWithMarker(out, panel.GetWidth(), panel.GetHeight());
-    panel.PaintWindow(out.Canvas().GetHandle());
+    panel.PaintWindow(out.GetCanvas().GetHandle());
 }
 
 // Shows a borderless w x h form filled by one panel; returns the panel once its window is shown.
@@ -189,7 +189,7 @@ TEST(IPanel, APaintClippedToAnyPartMatchesTheFullPaintThere)
         SCOPED_TRACE(testing::Message() << clip.left << "," << clip.top << " - " << clip.right << "," << clip.bottom);
         TBitmap out;
         FillWithMarker(out, 20, 12);
-        const HDC dc = out.Canvas().GetHandle();
+        const HDC dc = out.GetCanvas().GetHandle();
         IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
         panel.PaintWindow(dc);
         SelectClipRgn(dc, nullptr);
@@ -234,11 +234,11 @@ TEST(IPanel, ChildrenPaintInTheirOwnBoxesAndLeaveTheDcsClipAndOriginAsFound)
 
     TBitmap out;
     FillWithMarker(out, 40, 20);
-    const HDC dc = out.Canvas().GetHandle();
+    const HDC dc = out.GetCanvas().GetHandle();
     IntersectClipRect(dc, 0, 0, 39, 20);  // a clip of the caller's own: all but the last column
     panel.PaintContent(dc);
 
-    GdiHandle<HRGN> clip(CreateRectRgn(0, 0, 0, 0));
+    TGdiHandle<HRGN> clip(CreateRectRgn(0, 0, 0, 0));
     ASSERT_EQ(GetClipRgn(dc, clip.Get()), 1);
     RECT box;
     GetRgnBox(clip.Get(), &box);
@@ -395,7 +395,7 @@ TEST(IPanel, EmptyZeroSizedAndClearedPicturesShowTheFace)
     EXPECT_TRUE(panel.GetBitmap().Empty());
     EXPECT_TRUE(allFace());
     // The panel keeps a copy: the caller's picture is its own.
-    EXPECT_EQ(picture.Width(), 4);
+    EXPECT_EQ(picture.GetWidth(), 4);
 }
 
 TEST(IPanel, OnPaintRunsAfterThePanelsOwnPaintingOrAloneWhenOwnerDrawOnly)
@@ -473,10 +473,10 @@ TEST(IPanel, PaintItCalledOutsideAPaintDrawsOnThePanelsWindow)
     FillWithMarker(seen, 29, 21);
     const WindowDC window(panel->GetHandle());
     ASSERT_NE(window.DC, nullptr);
-    BitBlt(window.DC, 0, 0, 29, 21, seen.Canvas().GetHandle(), 0, 0, SRCCOPY);
+    BitBlt(window.DC, 0, 0, 29, 21, seen.GetCanvas().GetHandle(), 0, 0, SRCCOPY);
 
     panel->PaintIt();
-    BitBlt(seen.Canvas().GetHandle(), 0, 0, 29, 21, window.DC, 0, 0, SRCCOPY);
+    BitBlt(seen.GetCanvas().GetHandle(), 0, 0, 29, 21, window.DC, 0, 0, SRCCOPY);
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 29; ++x)
             ASSERT_EQ(Pixel(seen, x, y), Pixel(expected, x, y)) << x << "," << y;

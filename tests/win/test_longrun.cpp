@@ -50,10 +50,10 @@ protected:
             hidden->SetVisible(false);
         TBitmap out;
         out.SetSize(Form->IPanel2->GetWidth(), Form->IPanel2->GetHeight());
-        SendMessageA(Form->IPanel2->GetHandle(), WM_PRINTCLIENT, WPARAM(out.Canvas().GetHandle()), PRF_CLIENT);
+        SendMessageA(Form->IPanel2->GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
         if (hidden)
             hidden->SetVisible(true);
-        return {out.Pixels(), out.Pixels() + out.Width() * out.Height()};
+        return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
     }
 
     std::vector<TLabel*> Fitted() const { return {Form->LabelMins, Form->LabelLap1, Form->LabelLap2, Form->LabelLap3}; }

@@ -58,9 +58,9 @@ const COLORREF Marker = RGB(255, 0, 255);
 void Print(TWinControl& control, TBitmap& out)
 {
     out.SetSize(control.GetWidth(), control.GetHeight());
-    out.Canvas().Brush.Color = TColor(Marker);
-    out.Canvas().FillRect(RECT{0, 0, out.Width(), out.Height()});
-    SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.Canvas().GetHandle()), PRF_CLIENT);
+    out.GetCanvas().Brush.Color = TColor(Marker);
+    out.GetCanvas().FillRect(RECT{0, 0, out.GetWidth(), out.GetHeight()});
+    SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
 }
 
 // Pixels of near-black (the digits' colour) inside r.
@@ -69,7 +69,7 @@ int DarkPixels(const TBitmap& b, const RECT& r)
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
-            const std::uint32_t v = b.Pixels()[y * b.Width() + x];
+            const std::uint32_t v = b.GetPixels()[y * b.GetWidth() + x];
             if (((v >> 16) & 0xFF) < 0x40 && ((v >> 8) & 0xFF) < 0x40 && (v & 0xFF) < 0x40)
                 ++n;
         }
@@ -134,13 +134,13 @@ TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
     TBitmap out;
     // Erasing draws nothing: the marker stays everywhere.
     out.SetSize(Form->IPanel2->GetWidth(), Form->IPanel2->GetHeight());
-    out.Canvas().Brush.Color = TColor(Marker);
-    out.Canvas().FillRect(RECT{0, 0, out.Width(), out.Height()});
-    EXPECT_NE(SendMessageA(Form->IPanel2->GetHandle(), WM_ERASEBKGND, WPARAM(out.Canvas().GetHandle()), 0), 0);
-    EXPECT_EQ(DarkPixels(out, RECT{0, 0, out.Width(), out.Height()}), 0);
-    for (int y = 0; y < out.Height(); ++y)
-        for (int x = 0; x < out.Width(); ++x)
-            ASSERT_EQ(out.Pixels()[y * out.Width() + x], 0xFF00FFu);
+    out.GetCanvas().Brush.Color = TColor(Marker);
+    out.GetCanvas().FillRect(RECT{0, 0, out.GetWidth(), out.GetHeight()});
+    EXPECT_NE(SendMessageA(Form->IPanel2->GetHandle(), WM_ERASEBKGND, WPARAM(out.GetCanvas().GetHandle()), 0), 0);
+    EXPECT_EQ(DarkPixels(out, RECT{0, 0, out.GetWidth(), out.GetHeight()}), 0);
+    for (int y = 0; y < out.GetHeight(); ++y)
+        for (int x = 0; x < out.GetWidth(); ++x)
+            ASSERT_EQ(out.GetPixels()[y * out.GetWidth() + x], 0xFF00FFu);
 
     Click(Form->ButtonStart);
     const RECT digits = Form->LabelMilli->GetBoundsRect();
@@ -149,8 +149,8 @@ TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
         ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != before; }));
         Print(*Form->IPanel2, out);
         int unpainted = 0;
-        for (int i = 0; i < out.Width() * out.Height(); ++i)
-            unpainted += out.Pixels()[i] == 0xFF00FFu;
+        for (int i = 0; i < out.GetWidth() * out.GetHeight(); ++i)
+            unpainted += out.GetPixels()[i] == 0xFF00FFu;
         EXPECT_EQ(unpainted, 0) << "frame " << frame;
         EXPECT_GT(DarkPixels(out, digits), 20) << "frame " << frame;
     }

@@ -88,7 +88,7 @@ void Capture(TWinControl& control, TBitmap& out)
     out.SetSize(control.GetWidth(), control.GetHeight());
     const HDC dc = GetDC(control.GetHandle());
     ASSERT_NE(dc, nullptr);
-    BitBlt(out.Canvas().GetHandle(), 0, 0, out.Width(), out.Height(), dc, 0, 0, SRCCOPY);
+    BitBlt(out.GetCanvas().GetHandle(), 0, 0, out.GetWidth(), out.GetHeight(), dc, 0, 0, SRCCOPY);
     ReleaseDC(control.GetHandle(), dc);
 }
 
@@ -98,7 +98,7 @@ int DarkPixels(const TBitmap& b, const RECT& r)
     int n = 0;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) {
-            const std::uint32_t v = b.Pixels()[y * b.Width() + x];
+            const std::uint32_t v = b.GetPixels()[y * b.GetWidth() + x];
             n += ((v >> 16) & 0xFF) < 0x40 && ((v >> 8) & 0xFF) < 0x40 && (v & 0xFF) < 0x40;
         }
     return n;
@@ -106,8 +106,8 @@ int DarkPixels(const TBitmap& b, const RECT& r)
 
 bool SamePixels(const TBitmap& a, const TBitmap& b)
 {
-    return a.Width() == b.Width() && a.Height() == b.Height() &&
-           std::equal(a.Pixels(), a.Pixels() + a.Width() * a.Height(), b.Pixels());
+    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
+           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
 }
 
 
@@ -203,7 +203,7 @@ TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
     EXPECT_TRUE(Errors.empty());
 
     // GDI still has room: new objects can be made, and the reset display paints as it did before.
-    const GdiHandle<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(1, 2, 3)));
+    const TGdiHandle<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(1, 2, 3)));
     EXPECT_TRUE(pen);
     const HDC dc = CreateCompatibleDC(nullptr);
     EXPECT_NE(dc, nullptr);
