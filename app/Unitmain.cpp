@@ -85,6 +85,8 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
     }
     if (GetPosition() == poDesigned)
         KeepReachable();
+    else
+        ApplyPosition();  // centred now: a program closed before the window shows stores that place
     SetCaption(AboutZal->MakeFormCaption());
     Application->SetTitle(AboutZal->GetTitle());
     // Forms show only from Run, Show or ShowModal, so on the first start the modal about box

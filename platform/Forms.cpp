@@ -202,7 +202,7 @@ void TForm::TextChanged()
         SetWindowTextA(GetHandle(), GetCaption().c_str());
 }
 
-void TForm::PlaceOnShow()
+void TForm::ApplyPosition()
 {
     if (FPosition != poScreenCenter)
         return;
@@ -216,7 +216,7 @@ void TForm::VisibleChanged()
     if (GetVisible()) {
         if (OnShow)
             OnShow(this);
-        PlaceOnShow();
+        ApplyPosition();
         HandleNeeded();
         ShowWindow(GetHandle(), SW_SHOW);
     } else {

@@ -50,6 +50,9 @@ public:
     // When the window would lie wholly outside every monitor's work area, moves it to the nearest
     // place inside the work area of the nearest monitor; a window that can be reached stays.
     void KeepReachable();
+    // Applies Position now: a form centred on the screen moves there. Showing the form does it
+    // too; done before, it gives a form that is never shown its real place.
+    void ApplyPosition();
     // The window's icon, from an ICON resource of the program.
     void SetIconResource(const AnsiString& name);
 
@@ -86,7 +89,6 @@ protected:
 private:
     RECT FrameOf(int clientWidth, int clientHeight) const;
     void SetFrameStyle(TFormBorderStyle style, TBorderIcons icons);
-    void PlaceOnShow();
 
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;

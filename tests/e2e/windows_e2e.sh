@@ -6,7 +6,7 @@
 # --end-session) saves the position, also while the about box is up; two instances closed at once
 # leave one instance's pair, and an instance waits for the product's position mutex before it
 # writes; a position wholly off the screen opens on it; a close request to the application window
-# during the first start's about box ends the program cleanly.
+# during the first start's about box ends the program cleanly and stores the centred place.
 # Usage: windows_e2e.sh WORK_DIR ZENTRIK_EXE WINPROBE_EXE
 set -u
 . "$(dirname "$0")/e2e.sh"
@@ -52,6 +52,7 @@ app_button_shown || fail "no task-bar button while the first start's about box i
 echo "ok: the task-bar button is there with the first start's about box"
 click_client "$(about_box_origin)" $FINISHED_X $FINISHED_Y
 wait_until 20 "the main window comes after the about box" main_window_origin || exit 1
+centred=$(main_geometry | cut -d, -f1,2)
 wait_until 5 "the main window is active after the first start's box" foreground_is_main || exit 1
 
 # ---- About: after Finished the main window is active again.
@@ -162,6 +163,6 @@ start; app=${pids[-1]}
 wait_until 30 "the first start shows the about box" about_box_origin || exit 1
 probe app close || fail "no application window"
 ended "$app" || exit 1
-stored FormMainTop >/dev/null && stored FormMainLeft >/dev/null || fail "the position is not stored: $(pair)"
+pair_is "$centred" || fail "stored $(pair), not $centred, where the window would have opened"
 echo "ok: SC_CLOSE during the first start's box ended the program, the key holds $(pair)"
 echo "e2e windows: passed"
