@@ -512,13 +512,6 @@ void TApplication::ShowException(const std::exception& e)
     MessageBoxA(GetActiveWindow(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }
 
-AnsiString TApplication::GetExeName() const
-{
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return AnsiString(path, n);
-}
-
 namespace {
 // Posted to the application window: activate the form once the activation of the application
 // window itself is over.

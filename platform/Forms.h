@@ -151,8 +151,6 @@ public:
     // Replaces the message box of ShowException (tests); an empty hook restores it.
     std::function<void(const AnsiString& text, const AnsiString& caption)> MessageBoxHook;
 
-    AnsiString GetExeName() const;
-
 private:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Shows the application window, the program's task-bar button, when a form is first shown.

@@ -3,6 +3,7 @@
 // values, off the screen), a product key that cannot be opened, what the window saves on exit, and
 // the About button while the stopwatch runs. The tests own software\Halvercot for their run.
 #include "app/Unitmain.h"
+#include "platform/RunningModule.h"
 #include "support/DuringAboutBox.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
@@ -299,18 +300,17 @@ TEST_F(MainWindowAbout, TheAboutButtonShowsTheBoxWhileTheStopwatchGoesOnCounting
 
 TEST_F(MainWindowAbout, ThePositionNeverGoesToTheIniFile)
 {
-    const AnsiString exe = Application->GetExeName();
-    const AnsiString ini = exe.substr(0, exe.find_last_of('\\') + 1) + "Zentrik.ini";
-    DeleteFileA(ini.c_str());
+    const std::wstring ini = RunningModuleDirectory() + L"Zentrik.ini";
+    DeleteFileW(ini.c_str());
     ASSERT_TRUE(OwnedRegistryKey::CreateKey(OwnedRegistryKey::ProductKey));
     auto form = Start();
     form->SetBounds(150, 120, form->GetWidth(), form->GetHeight());
     form.reset();
     EXPECT_EQ(StoredDword("FormMainTop"), DWORD(120));
-    for (const char* name : {"FormMainTop", "FormMainLeft"}) {
-        char value[32] = "";
-        GetPrivateProfileStringA("", name, "none", value, sizeof value, ini.c_str());
-        EXPECT_STREQ(value, "none") << name;
+    for (const wchar_t* name : {L"FormMainTop", L"FormMainLeft"}) {
+        wchar_t value[32] = L"";
+        GetPrivateProfileStringW(L"", name, L"none", value, 32, ini.c_str());
+        EXPECT_STREQ(value, L"none") << name;
     }
-    DeleteFileA(ini.c_str());
+    DeleteFileW(ini.c_str());
 }
