@@ -17,11 +17,16 @@ run_in_fresh_prefix() {
 
 PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'
 
-# stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number.
+# stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number. The whole
+# key is listed, and listed again if the reg tool fails: on a busy machine a start of it can fail,
+# and that must not read as a missing value.
 stored() {
-  local hex value
-  hex=$(wine reg query "$PRODUCT_KEY" /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
-    awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }') || return 1
+  local values hex value try
+  for try in 1 2 3; do
+    values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" 2>/dev/null </dev/null | tr -d '\r') && break
+  done
+  hex=$(awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }' \
+    <<<"$values") || return 1
   value=$((hex))
   [ $value -ge 2147483648 ] && value=$((value - 4294967296))
   echo $value

@@ -140,7 +140,7 @@ for round in $(seq 1 12); do
   got=$(pair)
   case "$got" in
     "$((100 + round)),100" | "600,$((400 + round))") ;;
-    *) fail "round $round: a torn pair $got" ;;
+    *) fail "round $round: a torn pair $got; the key holds: $(wine reg query "$PRODUCT_KEY" 2>&1 </dev/null | tr -d '\r')" ;;
   esac
 done
 echo "ok: 12 rounds of two instances closed at once leave whole pairs"
