@@ -11,6 +11,22 @@
 namespace {
 TApplication TheApplication;
 
+// The thread's visible top-level windows, but one.
+std::vector<HWND> VisibleThreadWindows(HWND except)
+{
+    struct Collect {
+        HWND Except;
+        std::vector<HWND> Windows;
+    } collect{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Collect*>(param);
+        if (hwnd != c->Except && IsWindowVisible(hwnd))
+            c->Windows.push_back(hwnd);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&collect));
+    return std::move(collect.Windows);
+}
+
 // Not shared (no LR_SHARED): the icon is the caller's, destroyed by its TIconHandle.
 TIconHandle LoadIconResource(const AnsiString& name)
 {
@@ -255,11 +271,13 @@ namespace {
 // form itself. Enable gives them back, once; the destructor does it if the run ends early.
 class DisabledWindows {
 public:
-    explicit DisabledWindows(HWND modal) : FModal(modal)
+    explicit DisabledWindows(HWND modal)
     {
-        EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::Note, reinterpret_cast<LPARAM>(this));
-        for (HWND hwnd : FWindows)
-            EnableWindow(hwnd, FALSE);
+        for (HWND hwnd : VisibleThreadWindows(modal))
+            if (IsWindowEnabled(hwnd)) {
+                FWindows.push_back(hwnd);
+                EnableWindow(hwnd, FALSE);
+            }
     }
     DisabledWindows(const DisabledWindows&) = delete;
     DisabledWindows& operator=(const DisabledWindows&) = delete;
@@ -274,15 +292,6 @@ public:
     }
 
 private:
-    static BOOL CALLBACK Note(HWND hwnd, LPARAM param)
-    {
-        auto* self = reinterpret_cast<DisabledWindows*>(param);
-        if (hwnd != self->FModal && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd))
-            self->FWindows.push_back(hwnd);
-        return TRUE;
-    }
-
-    HWND FModal;
     std::vector<HWND> FWindows;
 };
 }
@@ -461,16 +470,7 @@ void TApplication::Minimize()
         return;
     // Windows hides an owner's windows when it minimizes only where a shell manages them; under
     // Wine without a window manager they would stay. Hidden here, they stay hidden everywhere.
-    struct Collect {
-        HWND App;
-        std::vector<HWND>& Windows;
-    } collect{app, FMinimizedWindows};
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* c = reinterpret_cast<Collect*>(param);
-        if (hwnd != c->App && IsWindowVisible(hwnd))
-            c->Windows.push_back(hwnd);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&collect));
+    FMinimizedWindows = VisibleThreadWindows(app);
     // Hiding the active form hands the activation to its owner, the application window: that is
     // no request to restore.
     TFlagScope minimizing(FMinimizing);

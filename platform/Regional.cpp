@@ -2,10 +2,10 @@
 #include "platform/Regional.h"
 
 #include "platform/Registry.h"
+#include "text/NumberText.h"
 
 #include <windows.h>
 
-#include <cstdlib>
 
 namespace {
 
@@ -37,10 +37,9 @@ int TwoDigitYearMax()
         DWORD type = 0, size = sizeof buf - 1;
         if (RegQueryValueExA(key.Get(), "1", nullptr, &type, reinterpret_cast<BYTE*>(buf), &size) == ERROR_SUCCESS &&
             type == REG_SZ) {
-            char* end = nullptr;
-            const long value = std::strtol(buf, &end, 10);
-            if (end != buf && *end == 0 && ValidYearMax(value))
-                return static_cast<int>(value);
+            int value = 0;
+            if (ParseIntegerText(buf, value) && ValidYearMax(value))
+                return value;
         }
     }
     DWORD value = 0;

@@ -2,6 +2,7 @@
 // repaint rules of the setters, read back as pixels from real bitmaps.
 #include "controls/IPanel.h"
 #include "platform/Forms.h"
+#include "platform/Handles.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +69,6 @@ TIPanel* ShowPanel(TForm& form, int w, int h)
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(panel->GetHandle()) != FALSE; }));
     return panel;
 }
-
-// A DC of a window's client area, released on leaving the scope.
-struct WindowDC {
-    explicit WindowDC(HWND w) : Window(w), DC(GetDC(w)) {}
-    ~WindowDC() { ReleaseDC(Window, DC); }
-    WindowDC(const WindowDC&) = delete;
-    WindowDC& operator=(const WindowDC&) = delete;
-    HWND Window;
-    HDC DC;
-};
 
 // A w x h panel, raised outside and lowered inside, tiled with a coded picture of tw x th.
 void MakeTiledPanel(TIPanel& panel, TBitmap& picture, int w, int h, int tw, int th)
@@ -471,12 +462,12 @@ TEST(IPanel, PaintItCalledOutsideAPaintDrawsOnThePanelsWindow)
     Render(*panel, expected);
     TBitmap seen;
     FillWithMarker(seen, 29, 21);
-    const WindowDC window(panel->GetHandle());
-    ASSERT_NE(window.DC, nullptr);
-    BitBlt(window.DC, 0, 0, 29, 21, seen.GetCanvas().GetHandle(), 0, 0, SRCCOPY);
+    const TWindowDC window(panel->GetHandle());
+    ASSERT_NE(window.Get(), nullptr);
+    BitBlt(window.Get(), 0, 0, 29, 21, seen.GetCanvas().GetHandle(), 0, 0, SRCCOPY);
 
     panel->PaintIt();
-    BitBlt(seen.GetCanvas().GetHandle(), 0, 0, 29, 21, window.DC, 0, 0, SRCCOPY);
+    BitBlt(seen.GetCanvas().GetHandle(), 0, 0, 29, 21, window.Get(), 0, 0, SRCCOPY);
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 29; ++x)
             ASSERT_EQ(Pixel(seen, x, y), Pixel(expected, x, y)) << x << "," << y;
