@@ -89,6 +89,18 @@ function(zentrik_win_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
 
+# zentrik_win_test_at_dpi(NAME DPI): runs the test executable NAME once more, in a Wine prefix of
+# its own whose desktop is at DPI dots per inch, on a display of its own; the test is NAME_DPIdpi.
+function(zentrik_win_test_at_dpi name dpi)
+  set(work ${CMAKE_BINARY_DIR}/dpi/${name}_${dpi})
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name}_${dpi}dpi
+    COMMAND ${CMAKE_COMMAND} -E env ZENTRIK_LOGPIXELS=${dpi}
+            ${CMAKE_SOURCE_DIR}/scripts/with-wine.sh ${work}
+            ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_${dpi}dpi PROPERTIES TIMEOUT 600)
+endfunction()
+
 file(GLOB ZENTRIK_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/test_*.cpp)
 foreach(src ${ZENTRIK_WIN_TESTS})
   get_filename_component(name ${src} NAME_WE)

@@ -2,6 +2,8 @@
 # Runs a command with a private Wine prefix and a private Xvfb display, then stops both.
 # Usage: scripts/with-wine.sh BUILD_DIR COMMAND [ARG...]
 # The prefix lives in BUILD_DIR/wineprefix, so tests never touch the user's own Wine set-up.
+# With ZENTRIK_LOGPIXELS set (96, 144, 192, ...), the prefix's desktop is at that many dots per
+# inch (HKCU\Control Panel\Desktop LogPixels), which Wine reports to every program.
 set -eu
 [ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
 build_dir=$(cd "$1" && pwd); shift
@@ -38,6 +40,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   # Xvfb runs no window manager: with managed windows Wine waits for one at every hide, about
   # two seconds each time. Unmanaged, windows show and hide at once.
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  wineserver -w
+fi
+if [ -n "${ZENTRIK_LOGPIXELS:-}" ]; then
+  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZENTRIK_LOGPIXELS" /f \
+    >/dev/null 2>&1 </dev/null
   wineserver -w
 fi
 # Keep one wineserver alive for the whole command, so that each program starts quickly, and start
