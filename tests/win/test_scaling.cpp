@@ -193,6 +193,23 @@ TEST(LineWidth, IsTheScaleRoundedToWholePixelsAndNeverLessThanOne)
         EXPECT_EQ(LineWidthForDpi(c.Dpi), c.Width) << c.Dpi;
 }
 
+// Wine treats every program as DPI aware, so only the text shows what Windows will be asked for.
+TEST(Manifest, AsksForPerMonitorV2AwarenessWithTheOlderFallbacksAndNoGdiScaling)
+{
+    const HRSRC info = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_NE(info, nullptr);
+    const HGLOBAL data = LoadResource(nullptr, info);
+    ASSERT_NE(data, nullptr);
+    const std::string text(static_cast<const char*>(LockResource(data)), SizeofResource(nullptr, info));
+    for (const char* element :
+         {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, PerMonitor</dpiAwareness>",
+          "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>"})
+        EXPECT_NE(text.find(element), std::string::npos) << element;
+    EXPECT_EQ(text.find("gdiScaling"), std::string::npos);
+    EXPECT_LT(text.find("<windowsSettings>"), text.find("<dpiAware "));
+    EXPECT_LT(text.find("<dpiAwareness "), text.find("</windowsSettings>"));
+}
+
 TEST_F(Scaling, TheMainWindowsClientChildrenAndFontsFollowTheDisplaysDpi)
 {
     ShowMain();
