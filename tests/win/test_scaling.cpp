@@ -4,6 +4,7 @@
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
 #include "platform/HandleCount.h"
+#include "support/DuringAboutBox.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
@@ -235,6 +236,19 @@ TEST_F(Scaling, TheAboutBoxsClientChildrenAndFontsFollowTheDisplaysDpi)
     EXPECT_EQ(r.bottom, client[Column(dpi)].cy);
     ExpectBounds(*about, AboutBounds, std::size(AboutBounds), dpi);
     ExpectFonts(*about, AboutFonts, std::size(AboutFonts), dpi);
+}
+
+TEST_F(Scaling, TheAboutComponentPutsTheBuildNoteAScaledGapAfterTheTitle)
+{
+    TAboutZal about(nullptr);
+    {
+        DuringAboutBox driver;
+        ASSERT_EQ(about.Execute(), mrOk);
+    }
+    ASSERT_NE(FormAboutZal, nullptr);
+    const TLabel& title = *FormAboutZal->LabelTitle;
+    const std::array<int, 3> gap{4, 6, 8};
+    EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetLeft() - (title.GetLeft() + title.GetWidth()), gap[Column(SystemDpi())]);
 }
 
 TEST_F(Scaling, BevelLinesAreWholePixelsWideForTheScale)
