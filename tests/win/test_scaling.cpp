@@ -87,6 +87,18 @@ const FontRow AboutFonts[] = {
     {"ButtonDone", {{-11, -17, -22}}},
 };
 
+// A window's expectations: its client size at each DPI, chosen controls' bounds and fonts.
+struct Layout {
+    std::array<SIZE, 3> Client;
+    const BoundsRow* Bounds;
+    size_t BoundsCount;
+    const FontRow* Fonts;
+    size_t FontCount;
+};
+
+const Layout MainLayout{{{{172, 90}, {258, 135}, {344, 180}}}, MainBounds, std::size(MainBounds), MainFonts, std::size(MainFonts)};
+const Layout AboutLayout{{{{485, 220}, {728, 330}, {970, 440}}}, AboutBounds, std::size(AboutBounds), AboutFonts, std::size(AboutFonts)};
+
 TControl& Find(TForm& form, const char* name)
 {
     auto* c = dynamic_cast<TControl*>(name ? form.FindComponent(name) : &form);
@@ -129,6 +141,22 @@ void ExpectFonts(TForm& form, const FontRow* rows, size_t count, int dpi)
         const TEXTMETRICA metrics = canvas.TextMetrics();
         EXPECT_NEAR(metrics.tmHeight - metrics.tmInternalLeading, -row.Height[col], 1) << name << " at " << dpi;
     }
+}
+
+// The form has the layout's client size (its window's, or as the form computes it while Wine's
+// frame stays at the display's DPI), bounds and fonts at dpi.
+void ExpectLayout(TForm& form, const Layout& layout, int dpi, bool windowClient = true)
+{
+    SIZE client{form.GetClientWidth(), form.GetClientHeight()};
+    if (windowClient) {
+        RECT r;
+        GetClientRect(form.GetHandle(), &r);
+        client = SIZE{r.right, r.bottom};
+    }
+    EXPECT_EQ(client.cx, layout.Client[Column(dpi)].cx) << "at " << dpi;
+    EXPECT_EQ(client.cy, layout.Client[Column(dpi)].cy) << "at " << dpi;
+    ExpectBounds(form, layout.Bounds, layout.BoundsCount, dpi);
+    ExpectFonts(form, layout.Fonts, layout.FontCount, dpi);
 }
 
 std::uint32_t PixelOf(TColor colour)
@@ -216,26 +244,14 @@ TEST_F(Scaling, TheMainWindowsClientChildrenAndFontsFollowTheDisplaysDpi)
     ShowMain();
     const int dpi = SystemDpi();
     EXPECT_EQ(Main->GetDpi(), dpi);
-    const std::array<SIZE, 3> client{{{172, 90}, {258, 135}, {344, 180}}};
-    RECT r;
-    GetClientRect(Main->GetHandle(), &r);
-    EXPECT_EQ(r.right, client[Column(dpi)].cx);
-    EXPECT_EQ(r.bottom, client[Column(dpi)].cy);
-    ExpectBounds(*Main, MainBounds, std::size(MainBounds), dpi);
-    ExpectFonts(*Main, MainFonts, std::size(MainFonts), dpi);
+    ExpectLayout(*Main, MainLayout, dpi);
 }
 
 TEST_F(Scaling, TheAboutBoxsClientChildrenAndFontsFollowTheDisplaysDpi)
 {
     TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
-    const int dpi = SystemDpi();
-    const std::array<SIZE, 3> client{{{485, 220}, {728, 330}, {970, 440}}};
-    RECT r;
-    GetClientRect(about->GetHandle(), &r);
-    EXPECT_EQ(r.right, client[Column(dpi)].cx);
-    EXPECT_EQ(r.bottom, client[Column(dpi)].cy);
-    ExpectBounds(*about, AboutBounds, std::size(AboutBounds), dpi);
-    ExpectFonts(*about, AboutFonts, std::size(AboutFonts), dpi);
+    EXPECT_EQ(about->GetDpi(), SystemDpi());
+    ExpectLayout(*about, AboutLayout, SystemDpi());
 }
 
 TEST_F(Scaling, TheAboutComponentPutsTheBuildNoteAScaledGapAfterTheTitle)
@@ -351,7 +367,6 @@ TEST_F(Scaling, ADpiChangeLaysTheMainWindowOutAgainAndBackLeavesItAsItWas)
     ShowMain();
     const int dpi = SystemDpi();
     const int other = OtherDpi(dpi);
-    const std::array<SIZE, 3> client{{{172, 90}, {258, 135}, {344, 180}}};
     ASSERT_TRUE(WaitFor([&] { return !GetUpdateRect(Main->IPanel2->GetHandle(), nullptr, FALSE); }));
     ExpectFonts(*Main, MainFonts, std::size(MainFonts), dpi);  // makes every font the check reads
     const std::vector<std::uint32_t> pixels = PaintedPanels(*Main);
@@ -364,17 +379,13 @@ TEST_F(Scaling, ADpiChangeLaysTheMainWindowOutAgainAndBackLeavesItAsItWas)
     for (int round = 0; round < 10; ++round) {
         const RECT away = ChangeDpi(*Main, other, POINT{40 + round, 30});
         EXPECT_EQ(Main->GetDpi(), other);
-        EXPECT_EQ(Main->GetClientWidth(), client[Column(other)].cx);
-        EXPECT_EQ(Main->GetClientHeight(), client[Column(other)].cy);
         RECT window;
         GetWindowRect(Main->GetHandle(), &window);
         EXPECT_TRUE(EqualRect(&window, &away)) << "round " << round;
-        ExpectBounds(*Main, MainBounds, std::size(MainBounds), other);
-        ExpectFonts(*Main, MainFonts, std::size(MainFonts), other);
+        ExpectLayout(*Main, MainLayout, other, false);
 
         back = ChangeDpi(*Main, dpi, POINT{60, 50 + round});
-        ExpectBounds(*Main, MainBounds, std::size(MainBounds), dpi);
-        ExpectFonts(*Main, MainFonts, std::size(MainFonts), dpi);
+        ExpectLayout(*Main, MainLayout, dpi, false);
         EXPECT_TRUE(PaintedPanels(*Main) == pixels) << "round " << round;
         const auto now = Handles();
         if (round == 0)
@@ -394,16 +405,9 @@ TEST_F(Scaling, ADpiChangeLaysTheAboutBoxOutAgainAndBack)
     TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
     const int dpi = SystemDpi();
     const int other = OtherDpi(dpi);
-    const std::array<SIZE, 3> client{{{485, 220}, {728, 330}, {970, 440}}};
     for (int target : {other, dpi}) {
         ChangeDpi(*about, target, POINT{10, 10});
-        // Borderless: the window's client is its whole rectangle.
-        RECT r;
-        GetClientRect(about->GetHandle(), &r);
-        EXPECT_EQ(r.right, client[Column(target)].cx) << target;
-        EXPECT_EQ(r.bottom, client[Column(target)].cy) << target;
-        ExpectBounds(*about, AboutBounds, std::size(AboutBounds), target);
-        ExpectFonts(*about, AboutFonts, std::size(AboutFonts), target);
+        ExpectLayout(*about, AboutLayout, target);  // borderless: the window is all client
     }
 }
 
