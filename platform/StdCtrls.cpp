@@ -40,16 +40,17 @@ void TLabel::SetWordWrap(bool value)
 void TLabel::SetFitWidth(int value)
 {
     FFitWidth = value;
-    FDesignFitWidth = ScaleFromDpi(value, GetDpi());
     RequestAdjustSize();
     Invalidate();
 }
 
-void TLabel::ApplyDpi(int fromDpi)
+int TLabel::TextWidth(const AnsiString& text) const
 {
-    if (FFitWidth > 0)
-        FFitWidth = ScaleValue(FDesignFitWidth);
-    TGraphicControl::ApplyDpi(fromDpi);
+    TCanvas& canvas = MeasuringCanvas();
+    canvas.Font.Assign(GetFont());
+    RECT r{0, 0, 0, 0};
+    canvas.TextRect(r, text, DT_NOPREFIX | DT_CALCRECT);
+    return r.right;
 }
 
 UINT TLabel::TextFlags() const

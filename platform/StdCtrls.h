@@ -21,11 +21,11 @@ public:
     // that is drawn in a condensed version of the font that fits it; one that fits is drawn as without the limit.
     int GetFitWidth() const { return FFitWidth; }
     void SetFitWidth(int value);
+    // The width the label takes auto-sized on one line with that caption, in its font.
+    int TextWidth(const AnsiString& text) const;
 
 protected:
     void Paint() override;
-    // Scales the fit width with the bounds.
-    void ApplyDpi(int fromDpi) override;
     // Fits the width and height to the caption's text extent; a word-wrapped label keeps
     // its width and fits its height.
     void AdjustSize() override;
@@ -41,5 +41,4 @@ private:
     bool FWordWrap = false;
     TTextLayout FLayout = tlTop;
     int FFitWidth = 0;
-    int FDesignFitWidth = 0;
 };

@@ -400,6 +400,28 @@ TEST_F(Scaling, ADpiChangeLaysTheMainWindowOutAgainAndBackLeavesItAsItWas)
     EXPECT_EQ(Main->GetTop(), back.top);
 }
 
+// The labels that narrow from 1000 minutes on fit the box of their design text at each DPI: still
+// showing the design text, each is as wide as a label without a limit would be.
+TEST_F(Scaling, TheLongRunLabelsFitTheWidthOfTheirDesignTextAtEachDpi)
+{
+    ShowMain();
+    const int dpi = SystemDpi();
+    auto expectFitting = [&](int at) {
+        for (TLabel* l : {Main->LabelMins, Main->LabelLap1, Main->LabelLap2, Main->LabelLap3}) {
+            TLabel free(nullptr);
+            free.GetFont().Assign(l->GetFont());
+            free.SetCaption(l->GetCaption());
+            EXPECT_EQ(l->GetFitWidth(), free.GetWidth()) << l->Name << " at " << at;
+            EXPECT_EQ(l->GetWidth(), free.GetWidth()) << l->Name << " at " << at;
+        }
+    };
+    expectFitting(dpi);
+    for (int target : {OtherDpi(dpi), 144, dpi}) {
+        ChangeDpi(*Main, target, POINT{20, 20});
+        expectFitting(target);
+    }
+}
+
 TEST_F(Scaling, ADpiChangeLaysTheAboutBoxOutAgainAndBack)
 {
     TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
