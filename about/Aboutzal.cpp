@@ -37,7 +37,7 @@ constexpr UINT SideBarResource = 1002;
 const char NamesOrlanFirst[] = "Orlan Vesk and Tavo Mirell";
 const char NamesTavoFirst[] = "Tavo Mirell and Orlan Vesk";
 
-// The build note starts this many pixels after the title's right edge.
+// The build note starts this many pixels (at 96 dpi) after the title's right edge.
 constexpr int BuildNoteGap = 4;
 
 [[maybe_unused]] const TClassInfo& Registered = TAboutZal::ClassInfo();
@@ -167,7 +167,7 @@ void TAboutZal::SetAboutTitleString()
     TLabel* title = FormAboutZal->LabelTitle;
     title->SetCaption(FTitle + " v" + FVersion);  // the label sizes itself to the new caption
     FormAboutZal->LabelTitleBuild->SetCaption("(Build " + FBuild + ")");
-    FormAboutZal->LabelTitleBuild->SetLeft(title->GetLeft() + title->GetWidth() + BuildNoteGap);
+    FormAboutZal->LabelTitleBuild->SetLeft(title->GetLeft() + title->GetWidth() + title->ScaleValue(BuildNoteGap));
 }
 
 AnsiString TAboutZal::MakeFormCaption()

@@ -60,10 +60,6 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         .Handler("FormDestroy", this, &TFormMain::FormDestroy);
     // The loader has bound every field, AboutZal among them, or it has raised.
     LoadLayout(binding);
-    // From 1000 minutes on, the minutes and the laps are wider than their design boxes; they
-    // narrow to fit them instead of covering their neighbours.
-    for (TLabel* label : {LabelMins, LabelLap1, LabelLap2, LabelLap3})
-        label->SetFitWidth(label->GetWidth());
 
     // A coordinate that cannot be read keeps the layout's rule (centred while poScreenCenter);
     // a restored one is applied as it stands, unless that would leave the window wholly outside
@@ -93,6 +89,17 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
     // comes up and goes before the main window is first shown.
     if (AboutZal->FFirstRun)
         AboutZal->Execute();
+}
+
+// From 1000 minutes on, the minutes and the laps are wider than the boxes their design texts
+// fill; they narrow to fit those boxes instead of covering their neighbours. The boxes are
+// measured at each DPI, since text does not scale in exact proportion with its font height.
+void TFormMain::DpiChanged()
+{
+    TForm::DpiChanged();
+    LabelMins->SetFitWidth(LabelMins->TextWidth("000:"));
+    for (TLabel* label : {LabelLap1, LabelLap2, LabelLap3})
+        label->SetFitWidth(label->TextWidth("000:00.00"));
 }
 
 void TFormMain::ShowChanges(const TextChanges& changes)

@@ -43,6 +43,9 @@ public:
     // Saves the window's Top and Left in the registry.
     void FormDestroy(TObject* Sender);
 
+    // Fits the long-run labels to their design texts at the window's new DPI.
+    void DpiChanged() override;
+
 private:
     // Copies each text the operation wrote to its control or to the application title.
     void ShowChanges(const TextChanges& changes);

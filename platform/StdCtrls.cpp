@@ -44,6 +44,15 @@ void TLabel::SetFitWidth(int value)
     Invalidate();
 }
 
+int TLabel::TextWidth(const AnsiString& text) const
+{
+    TCanvas& canvas = MeasuringCanvas();
+    canvas.Font.Assign(GetFont());
+    RECT r{0, 0, 0, 0};
+    canvas.TextRect(r, text, DT_NOPREFIX | DT_CALCRECT);
+    return r.right;
+}
+
 UINT TLabel::TextFlags() const
 {
     return DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : 0);

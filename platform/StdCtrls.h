@@ -21,6 +21,8 @@ public:
     // that is drawn in a condensed version of the font that fits it; one that fits is drawn as without the limit.
     int GetFitWidth() const { return FFitWidth; }
     void SetFitWidth(int value);
+    // The width the label takes auto-sized on one line with that caption, in its font.
+    int TextWidth(const AnsiString& text) const;
 
 protected:
     void Paint() override;
