@@ -12,8 +12,13 @@
 
 class TFormAboutZal : public TForm {
 public:
-    // Loads the layout, then draws the still emblem into ImageZalAnim.
+    // Loads the layout, then prepares the animation for 96 dpi.
     explicit TFormAboutZal(TComponent* Owner);
+
+    // Gives the emblem and its strip their art for dpi, sizes the frame geometry by it and
+    // draws the still emblem into ImageZalAnim, a picture of the image's own size. Runs again
+    // whenever the dialog's DPI changes, after its controls have their new sizes.
+    void PrepareAnimation(int dpi);
 
     TIPanel* IPanelMain = nullptr;
     TIPanel* IPanelSideBar = nullptr;
