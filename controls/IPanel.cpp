@@ -19,22 +19,26 @@ std::pair<TColor, TColor> RingColours(TIPBevelStyle style)
     }
 }
 
-// A one-pixel ring of that style, inset pixels inside the w x h panel.
-void DrawRing(TCanvas& canvas, int inset, int w, int h, TIPBevelStyle style)
+// A ring of that style, inset pixels inside the w x h panel: width one-pixel rings side by side.
+void DrawRing(TCanvas& canvas, int inset, int width, int w, int h, TIPBevelStyle style)
 {
     const auto colours = RingColours(style);
-    const int l = inset, t = inset, r = w - 1 - inset, b = h - 1 - inset;
     // A repaint of a child's box inside the ring (the running digits) need not draw it.
     const RECT clip = canvas.GetClipRect();
-    if (clip.left > l && clip.top > t && clip.right <= r && clip.bottom <= b)
+    const int innermost = inset + width - 1;
+    if (clip.left > innermost && clip.top > innermost && clip.right <= w - 1 - innermost &&
+        clip.bottom <= h - 1 - innermost)
         return;
-    canvas.MoveTo(l, b);
-    canvas.Pen.Color = colours.first;
-    canvas.LineTo(l, t);
-    canvas.LineTo(r, t);
-    canvas.Pen.Color = colours.second;
-    canvas.LineTo(r, b);
-    canvas.LineTo(l, b);
+    for (int k = inset; k <= innermost; ++k) {
+        const int l = k, t = k, r = w - 1 - k, b = h - 1 - k;
+        canvas.MoveTo(l, b);
+        canvas.Pen.Color = colours.first;
+        canvas.LineTo(l, t);
+        canvas.LineTo(r, t);
+        canvas.Pen.Color = colours.second;
+        canvas.LineTo(r, b);
+        canvas.LineTo(l, b);
+    }
 }
 
 TIPBevelStyle BevelValue(const TLayoutValue& v)
@@ -97,17 +101,18 @@ void TIPanel::DrawBevelsAndPicture()
     TCanvas& canvas = GetCanvas();
     const int w = GetWidth();
     const int h = GetHeight();
+    const int line = GetLineWidth();
     RECT r{0, 0, w, h};
     canvas.Pen.Width = 1;
 
     // An inner ring always has an outer one around it, in the face colour when it has no style.
     if (FBevelOuter != tipNone || FBevelInner != tipNone) {
-        DrawRing(canvas, 0, w, h, FBevelOuter);
-        InflateRect(&r, -1, -1);
+        DrawRing(canvas, 0, line, w, h, FBevelOuter);
+        InflateRect(&r, -line, -line);
     }
     if (FBevelInner != tipNone) {
-        DrawRing(canvas, 1, w, h, FBevelInner);
-        InflateRect(&r, -1, -1);
+        DrawRing(canvas, line, line, w, h, FBevelInner);
+        InflateRect(&r, -line, -line);
     }
 
     auto fillFace = [&canvas, &r] {

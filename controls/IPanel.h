@@ -1,5 +1,5 @@
 // Image panel: a container that paints a bitmap (once at an offset, stretched or tiled) behind
-// its children inside optional one-pixel outer and inner bevels, or leaves painting to OnPaint.
+// its children inside optional outer and inner bevels of one line each, or leaves painting to OnPaint.
 #pragma once
 
 #include "platform/ExtCtrls.h"

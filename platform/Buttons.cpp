@@ -8,8 +8,9 @@
 namespace {
 [[maybe_unused]] const TClassInfo& Registered = TSpeedButton::ClassInfo();
 
-// Room between the glyph and the caption.
+// Room between the glyph and the caption, and how far a press pushes them, at the design DPI.
 constexpr int GlyphSpacing = 4;
+constexpr int PressedOffset = 1;
 }
 
 const TClassInfo& TSpeedButton::ClassInfo()
@@ -106,15 +107,15 @@ void TSpeedButton::PaintFace(TCanvas& canvas, bool down)
         canvas.Brush.Color = GetColor();
         canvas.Brush.Style = bsSolid;
         canvas.FillRect(r);
-        DrawEdge(canvas.GetHandle(), &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+        DrawEdgeLines(canvas, r, down ? EDGE_SUNKEN : EDGE_RAISED, GetLineWidth());
     } else if (down) {
-        DrawEdge(canvas.GetHandle(), &r, BDR_SUNKENOUTER, BF_RECT);
+        DrawEdgeLines(canvas, r, BDR_SUNKENOUTER, GetLineWidth());
     } else if (FHovered && GetEnabled()) {
-        DrawEdge(canvas.GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
+        DrawEdgeLines(canvas, r, BDR_RAISEDINNER, GetLineWidth());
     }
 }
 
-// Glyph and caption side by side, centred together; pushed 1 pixel down-right when pressed.
+// Glyph and caption side by side, centred together; pushed down-right when pressed.
 void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
 {
     const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.GetWidth() / FNumGlyphs;
@@ -122,8 +123,8 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
     canvas.Font.Assign(GetFont());
     const AnsiString caption = GetCaption();
     const SIZE text = caption.empty() ? SIZE{0, 0} : canvas.TextExtent(caption);
-    const int spacing = glyphWidth > 0 && text.cx > 0 ? GlyphSpacing : 0;
-    const int offset = down ? 1 : 0;
+    const int spacing = glyphWidth > 0 && text.cx > 0 ? ScaleValue(GlyphSpacing) : 0;
+    const int offset = down ? ScaleValue(PressedOffset) : 0;
     int x = (GetWidth() - (glyphWidth + spacing + text.cx)) / 2 + offset;
     if (glyphWidth > 0) {
         const int index = GetEnabled() || FNumGlyphs < 2 ? 0 : 1;
@@ -142,13 +143,14 @@ void TSpeedButton::PaintCaption(TCanvas& canvas, const AnsiString& caption, int 
     canvas.Brush.Style = bsClear;
     if (!GetEnabled()) {
         canvas.Font.SetColor(clBtnHighlight);
-        canvas.TextOut(x + 1, y + 1, caption);
+        canvas.TextOut(x + GetLineWidth(), y + GetLineWidth(), caption);
         canvas.Font.SetColor(clBtnShadow);
     } else if (FCaptionOutline != clNone) {
         const TColor colour = canvas.Font.GetColor();
         canvas.Font.SetColor(FCaptionOutline);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
+        const int n = GetLineWidth();
+        for (int dy = -n; dy <= n; ++dy)
+            for (int dx = -n; dx <= n; ++dx)
                 if (dx != 0 || dy != 0)
                     canvas.TextOut(x + dx, y + dy, caption);
         canvas.Font.SetColor(colour);

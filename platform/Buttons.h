@@ -16,7 +16,7 @@ public:
     void SetGlyph(const TBitmap* value) { FGlyph.Assign(value); Invalidate(); }
     int GetNumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int value);
-    // A colour for a one-pixel outline around the caption's strokes, so that it reads on any
+    // A colour for a one-line outline around the caption's strokes, so that it reads on any
     // background; clNone (the default) draws none. A disabled caption has no outline.
     TColor GetCaptionOutline() const { return FCaptionOutline; }
     void SetCaptionOutline(TColor value) { SetLook(FCaptionOutline, value); }

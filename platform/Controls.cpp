@@ -106,9 +106,51 @@ void TControl::SetBounds(int left, int top, int width, int height)
     FTop = top;
     FWidth = width;
     FHeight = height;
+    if (!IsRescaling())
+        KeepDesignBounds(old);
     BoundsChanged(old);
     if (FParent)
         FParent->ChildChanged(this);
+}
+
+void TControl::KeepDesignBounds(const RECT& old)
+{
+    const int dpi = GetDpi();
+    if (FLeft != old.left)
+        FDesign.Left = ScaleFromDpi(FLeft, dpi);
+    if (FTop != old.top)
+        FDesign.Top = ScaleFromDpi(FTop, dpi);
+    if (FWidth != old.right - old.left)
+        FDesign.Width = ScaleFromDpi(FWidth, dpi);
+    if (FHeight != old.bottom - old.top)
+        FDesign.Height = ScaleFromDpi(FHeight, dpi);
+}
+
+int TControl::GetDpi() const
+{
+    return FParent ? FParent->GetDpi() : DesignDpi;
+}
+
+bool TControl::IsRescaling() const
+{
+    return FParent && FParent->IsRescaling();
+}
+
+void TControl::ApplyDpi(int fromDpi)
+{
+    SetBounds(ScaleValue(FDesign.Left), ScaleValue(FDesign.Top), ScaleValue(FDesign.Width),
+              ScaleValue(FDesign.Height));
+    if (!FParentFont || !FParent)
+        ScaleFont(fromDpi);
+}
+
+void TControl::ScaleFont(int fromDpi)
+{
+    if (!FFontScaled || FFont.GetHeight() != FScaledFontHeight)
+        FDesignFontHeight = ScaleFromDpi(FFont.GetHeight(), fromDpi);
+    FFontScaled = true;
+    FScaledFontHeight = ScaleValue(FDesignFontHeight);
+    FFont.SetHeight(FScaledFontHeight);
 }
 
 void TControl::StoreBounds(const RECT& bounds)

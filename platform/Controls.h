@@ -71,6 +71,18 @@ public:
 
     TNotifyEvent OnClick;
 
+    // The dots per inch of the form the control is on (DesignDpi when on none): its bounds and
+    // font are pixels at that scale, laid out from their design values at DesignDpi.
+    virtual int GetDpi() const;
+    // A design length in pixels at the control's DPI.
+    int ScaleValue(int designValue) const { return ScaleToDpi(designValue, GetDpi()); }
+    // The width in pixels of the control's one-pixel lines at its DPI.
+    int GetLineWidth() const { return LineWidthForDpi(GetDpi()); }
+    // Called on every control of a form, and last on the form itself, once the form's layout is
+    // loaded and scaled for its DPI and after every change of that DPI, with the new layout in
+    // place and before anything of it is painted. A picture holder takes the art for GetDpi() here.
+    virtual void DpiChanged() {}
+
     // Asks for the control to be painted again with the next paint.
     virtual void Invalidate() = 0;
     // Invalidates the control and paints it at once.
@@ -111,7 +123,28 @@ protected:
     // Copies the parent's font while ParentFont is on.
     void TakeParentFont();
 
+    // True while the form re-lays itself out for a new DPI: bounds set meanwhile follow from the
+    // design values and are no new design values themselves.
+    virtual bool IsRescaling() const;
+    // Sets the bounds, the font height and every other design length for GetDpi() from their
+    // design values; fromDpi is the DPI they are at until now.
+    virtual void ApplyDpi(int fromDpi);
+    // Takes the bounds that changed since old (pixels at GetDpi()) as new design values.
+    virtual void KeepDesignBounds(const RECT& old);
+    // Sets the font height for GetDpi() from its design value. A height that the program set since
+    // the last scaling becomes the new design value first.
+    void ScaleFont(int fromDpi);
+
+    // The bounds at DesignDpi (a form: its client size), of which the bounds are scaled.
+    struct TDesignBounds {
+        int Left = 0;
+        int Top = 0;
+        int Width = 0;
+        int Height = 0;
+    } FDesign;
+
     friend class TWinControl;
+    friend class TForm;
 
 private:
     int FLeft = 0;
@@ -132,6 +165,9 @@ private:
     bool FParentFont = true;
     bool FTakingParentFont = false;
     bool FPressed = false;  // pressed inside and not yet released
+    int FDesignFontHeight = 0;
+    int FScaledFontHeight = 0;  // the height the last scaling set
+    bool FFontScaled = false;
 };
 
 // A control with a window of its own. Its window paints flicker-free: WM_ERASEBKGND draws

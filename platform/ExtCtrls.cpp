@@ -94,6 +94,7 @@ TBevel::TBevel(TComponent* Owner) : TGraphicControl(Owner)
     SetBounds(0, 0, 50, 50);
 }
 
+// Each one-pixel line of the design is n pixels wide at the control's DPI: n lines side by side.
 void TBevel::Paint()
 {
     TCanvas& canvas = GetCanvas();
@@ -101,48 +102,54 @@ void TBevel::Paint()
     const TColor second = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;
     const int w = GetWidth();
     const int h = GetHeight();
+    const int n = GetLineWidth();
     auto line = [&canvas](TColor colour, int x1, int y1, int x2, int y2) {
         canvas.Pen.Color = colour;
         canvas.Pen.Width = 1;
         canvas.MoveTo(x1, y1);
         canvas.LineTo(x2, y2);
     };
-    switch (FShape) {
-    case bsBox:
-        line(first, 0, h - 1, 0, 0);
-        line(first, 0, 0, w - 1, 0);
-        line(second, w - 1, 0, w - 1, h - 1);
-        line(second, w - 1, h - 1, -1, h - 1);
-        break;
-    case bsFrame:
-        for (int ring = 0; ring < 2; ++ring) {
-            const TColor colour = ring == 0 ? first : second;
-            const int l = ring, t = ring, r = w - 2 + ring, b = h - 2 + ring;
-            line(colour, l, b, l, t);
-            line(colour, l, t, r, t);
-            line(colour, r, t, r, b);
-            line(colour, r, b, l - 1, b);
-        }
-        break;
-    case bsTopLine:
-        line(first, 0, 0, w, 0);
-        line(second, 0, 1, w, 1);
-        break;
-    case bsBottomLine:
-        line(first, 0, h - 2, w, h - 2);
-        line(second, 0, h - 1, w, h - 1);
-        break;
-    case bsLeftLine:
-        line(first, 0, 0, 0, h);
-        line(second, 1, 0, 1, h);
-        break;
-    case bsRightLine:
-        line(first, w - 2, 0, w - 2, h);
-        line(second, w - 1, 0, w - 1, h);
-        break;
-    case bsSpacer:
-        break;
+    // A ring of one-pixel lines round the box from (l, t) to (r, b), ends included.
+    auto ring = [&line](TColor topLeft, TColor bottomRight, int l, int t, int r, int b) {
+        line(topLeft, l, b, l, t);
+        line(topLeft, l, t, r, t);
+        line(bottomRight, r, t, r, b);
+        line(bottomRight, r, b, l - 1, b);
+    };
+    if (FShape == bsFrame) {
+        // The second ring lies over the first where they cross, as one line of each would.
+        for (int k = 0; k < n; ++k)
+            ring(first, first, k, k, w - 1 - n - k, h - 1 - n - k);
+        for (int k = 0; k < n; ++k)
+            ring(second, second, n + k, n + k, w - 1 - k, h - 1 - k);
+        return;
     }
+    for (int k = 0; k < n; ++k)
+        switch (FShape) {
+        case bsBox:
+            ring(first, second, k, k, w - 1 - k, h - 1 - k);
+            break;
+        case bsFrame:
+            break;
+        case bsTopLine:
+            line(first, 0, k, w, k);
+            line(second, 0, n + k, w, n + k);
+            break;
+        case bsBottomLine:
+            line(first, 0, h - 2 * n + k, w, h - 2 * n + k);
+            line(second, 0, h - n + k, w, h - n + k);
+            break;
+        case bsLeftLine:
+            line(first, k, 0, k, h);
+            line(second, n + k, 0, n + k, h);
+            break;
+        case bsRightLine:
+            line(first, w - 2 * n + k, 0, w - 2 * n + k, h);
+            line(second, w - n + k, 0, w - n + k, h);
+            break;
+        case bsSpacer:
+            break;
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -196,10 +203,10 @@ void TCustomPanel::Paint()
     canvas.Brush.Color = GetColor();
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(r);
-    DrawEdge(canvas.GetHandle(), &r, BDR_RAISEDINNER, BF_RECT);
+    DrawEdgeLines(canvas, r, BDR_RAISEDINNER, GetLineWidth());
 }
 
 int TCustomPanel::GetAlignInset() const
 {
-    return BevelWidth;
+    return BevelWidth * GetLineWidth();
 }

@@ -27,6 +27,24 @@ std::vector<HWND> VisibleThreadWindows(HWND except)
     return std::move(collect.Windows);
 }
 
+// A function of user32 that older Windows lack, or nullptr there.
+template <class F>
+F User32Function(const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+int WindowDpi(HWND hwnd)
+{
+    static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (getDpiForWindow && hwnd)
+        if (const UINT dpi = getDpiForWindow(hwnd))
+            return int(dpi);
+    const TWindowDC screen(nullptr);
+    const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
+    return dpi > 0 ? dpi : DesignDpi;
+}
+
 // Not shared (no LR_SHARED): the icon is the caller's, destroyed by its TIconHandle.
 TIconHandle LoadIconResource(const AnsiString& name)
 {
@@ -73,6 +91,7 @@ TForm::TForm(TComponent* Owner) : TWinControl(Owner)
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
     HandleNeeded();
+    FDpi = WindowDpi(GetHandle());
 }
 
 TForm::~TForm()
@@ -126,13 +145,79 @@ void TForm::CreateParams(TWindowParams& params)
     params.Text = "";
 }
 
-RECT TForm::FrameOf(int clientWidth, int clientHeight) const
+RECT TForm::FrameOf(int clientWidth, int clientHeight, int dpi) const
 {
+    static const auto adjustForDpi =
+        User32Function<BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
     TWindowParams params;
     const_cast<TForm*>(this)->CreateParams(params);
     RECT r{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+    if (!adjustForDpi || !adjustForDpi(&r, params.Style, FALSE, params.ExStyle, UINT(dpi))) {
+        r = RECT{0, 0, clientWidth, clientHeight};
+        AdjustWindowRectEx(&r, params.Style, FALSE, params.ExStyle);
+    }
     return r;
+}
+
+void TForm::KeepDesignBounds(const RECT& old)
+{
+    if (GetWidth() == old.right - old.left && GetHeight() == old.bottom - old.top)
+        return;
+    const RECT client = GetClientRect();
+    FDesign.Width = ScaleFromDpi(client.right, FDpi);
+    FDesign.Height = ScaleFromDpi(client.bottom, FDpi);
+}
+
+void TForm::ApplyDpi(int fromDpi)
+{
+    const RECT frame = FrameOf(ScaleValue(FDesign.Width), ScaleValue(FDesign.Height));
+    SetBounds(GetLeft(), GetTop(), frame.right - frame.left, frame.bottom - frame.top);
+    ScaleFont(fromDpi);
+}
+
+void TForm::RescaleTo(int dpi)
+{
+    const std::vector<TComponent*> components = GetComponents();
+    std::vector<TControl*> controls;  // creation order: every parent before its children
+    for (TComponent* c : components)
+        if (auto* control = dynamic_cast<TControl*>(c); control && !dynamic_cast<TForm*>(c))
+            controls.push_back(control);
+    if (dpi != FDpi) {
+        const int from = FDpi;
+        TFlagScope rescaling(FRescaling);
+        FDpi = dpi;
+        ApplyDpi(from);
+        for (TControl* c : controls)
+            c->ApplyDpi(from);
+        // Alignment and auto-size once more on the final bounds and fonts: containers from the
+        // form down, contents from the innermost up.
+        Realign();
+        for (TControl* c : controls)
+            if (auto* w = dynamic_cast<TWinControl*>(c))
+                w->Realign();
+        for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+            (*it)->RequestAdjustSize();
+    }
+    for (TControl* c : controls)
+        c->DpiChanged();
+    DpiChanged();
+}
+
+void TForm::ChangeDpi(int dpi, const RECT& suggested)
+{
+    const HWND hwnd = GetHandle();
+    const bool shown = IsWindowVisible(hwnd) != FALSE;
+    // With redrawing off the window and its children paint nothing until the new layout stands.
+    if (shown)
+        SendMessageA(hwnd, WM_SETREDRAW, FALSE, 0);
+    RescaleTo(dpi);
+    // The size is the scaled design size, which is the suggested one when Windows asked for it
+    // with WM_GETDPISCALEDSIZE.
+    SetBounds(suggested.left, suggested.top, GetWidth(), GetHeight());
+    if (shown) {
+        SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
 }
 
 RECT TForm::GetClientRect() const
@@ -337,6 +422,17 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (LOWORD(wParam) != WA_INACTIVE)
             Application->FActiveWindow = hwnd;
         break;
+    case WM_GETDPISCALEDSIZE: {
+        const int dpi = int(wParam);
+        const RECT frame = FrameOf(ScaleToDpi(FDesign.Width, dpi), ScaleToDpi(FDesign.Height, dpi), dpi);
+        auto* size = reinterpret_cast<SIZE*>(lParam);
+        size->cx = frame.right - frame.left;
+        size->cy = frame.bottom - frame.top;
+        return TRUE;
+    }
+    case WM_DPICHANGED:
+        ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+        return 0;
     case WM_WINDOWPOSCHANGED:
         if (!IsIconic(hwnd)) {
             RECT r;
@@ -360,7 +456,16 @@ void TForm::LoadLayout(const TFormBinding& binding)
 
 void TForm::LoadLayout(const TFormBinding& binding, const AnsiString& text, const AnsiString& sourceName)
 {
-    LoadFormLayout(*this, ClassInfo(), binding, text, sourceName);
+    // The layout's values are design values: the form takes them at DesignDpi, then scales.
+    const int dpi = FDpi;
+    FDpi = DesignDpi;
+    try {
+        LoadFormLayout(*this, ClassInfo(), binding, text, sourceName);
+    } catch (...) {
+        FDpi = dpi;
+        throw;
+    }
+    RescaleTo(dpi);
     if (OnCreate)
         OnCreate(this);
 }

@@ -23,6 +23,10 @@ constexpr TModalResult mrAbort = 3;
 // A top-level window. A derived form calls LoadLayout in its constructor to build its
 // components from the layout resource named after its class. The window is created hidden;
 // only Show, ShowModal or the application's Run show it.
+//
+// A form is at the DPI of its window. Its layout is given at DesignDpi; loading it scales every
+// bound and font height to the form's DPI, and WM_DPICHANGED lays it out again at the new one,
+// each time from the design values.
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* Owner);
@@ -34,7 +38,11 @@ public:
     void BeforeDestruction() override;
     static const TClassInfo& ClassInfo();
 
-    // Left, Top, Width and Height are the window's outer rectangle on the screen.
+    // The window's DPI: GetDpiForWindow where Windows has it, else the screen's LOGPIXELSX.
+    int GetDpi() const override { return FDpi; }
+
+    // Left, Top, Width and Height are the window's outer rectangle on the screen, in pixels at
+    // any DPI.
     RECT GetClientRect() const override;
     int GetClientWidth() const { return GetClientRect().right; }
     int GetClientHeight() const { return GetClientRect().bottom; }
@@ -85,11 +93,26 @@ protected:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void VisibleChanged() override;
     void TextChanged() override;
+    bool IsRescaling() const override { return FRescaling; }
+    // The design client size, scaled, and the font.
+    void ApplyDpi(int fromDpi) override;
+    // A form's design size is its client size.
+    void KeepDesignBounds(const RECT& old) override;
 
 private:
-    RECT FrameOf(int clientWidth, int clientHeight) const;
+    // The outer rectangle around a client area of that size at the form's DPI, or at dpi.
+    RECT FrameOf(int clientWidth, int clientHeight) const { return FrameOf(clientWidth, clientHeight, FDpi); }
+    RECT FrameOf(int clientWidth, int clientHeight, int dpi) const;
     void SetFrameStyle(TFormBorderStyle style, TBorderIcons icons);
+    // Lays the form and its controls out at dpi from their design values, then calls DpiChanged
+    // on each control and on the form.
+    void RescaleTo(int dpi);
+    // WM_DPICHANGED: lays out at dpi without showing anything in between, moves to the suggested
+    // place and paints once.
+    void ChangeDpi(int dpi, const RECT& suggested);
 
+    int FDpi = DesignDpi;
+    bool FRescaling = false;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;

@@ -40,8 +40,16 @@ void TLabel::SetWordWrap(bool value)
 void TLabel::SetFitWidth(int value)
 {
     FFitWidth = value;
+    FDesignFitWidth = ScaleFromDpi(value, GetDpi());
     RequestAdjustSize();
     Invalidate();
+}
+
+void TLabel::ApplyDpi(int fromDpi)
+{
+    if (FFitWidth > 0)
+        FFitWidth = ScaleValue(FDesignFitWidth);
+    TGraphicControl::ApplyDpi(fromDpi);
 }
 
 UINT TLabel::TextFlags() const

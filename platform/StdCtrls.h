@@ -24,6 +24,8 @@ public:
 
 protected:
     void Paint() override;
+    // Scales the fit width with the bounds.
+    void ApplyDpi(int fromDpi) override;
     // Fits the width and height to the caption's text extent; a word-wrapped label keeps
     // its width and fits its height.
     void AdjustSize() override;
@@ -39,4 +41,5 @@ private:
     bool FWordWrap = false;
     TTextLayout FLayout = tlTop;
     int FFitWidth = 0;
+    int FDesignFitWidth = 0;
 };
