@@ -56,7 +56,11 @@ TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
         .Handler("LabelWebAddressClick", this, &TFormAboutZal::LabelWebAddressClick)
         .Handler("ButtonDoneClick", this, &TFormAboutZal::ButtonDoneClick);
     LoadLayout(binding);
-    PrepareAnimation(96);
+}
+
+void TFormAboutZal::DpiChanged()
+{
+    PrepareAnimation(GetDpi());
 }
 
 // The emblem is centred on the image, so its outer rows and columns fall outside. The frame

@@ -522,7 +522,7 @@ void TBitmap::LoadFromResourceName(const AnsiString& name)
 void TBitmap::LoadResource(UINT id, const AnsiString& name)
 {
     Adopt(LoadBitmapResource(id, name).Get());
-    FSource = TResourceSource{id, id ? AnsiString() : name, FWidth, FHeight, 96};
+    FSource = TResourceSource{id, id ? AnsiString() : name, FWidth, FHeight, 96, 1};
 }
 
 void TBitmap::LoadFromFile(const AnsiString& path)
@@ -535,9 +535,9 @@ void TBitmap::LoadFromFile(const AnsiString& path)
 
 void TBitmap::MatchDpi(int dpi, int frames)
 {
-    if (!FSource.Known() || dpi <= 0 || dpi == FSource.Dpi)
-        return;
     frames = std::max(frames, 1);
+    if (!FSource.Known() || dpi <= 0 || (dpi == FSource.Dpi && frames == FSource.Frames))
+        return;
     const DrawnScale* drawn = &DrawnScales[std::size(DrawnScales) - 1];
     for (const DrawnScale& scale : DrawnScales)
         if (scale.Dpi >= dpi) {
@@ -572,6 +572,7 @@ void TBitmap::MatchDpi(int dpi, int frames)
         CopyPixels(scaled);
     }
     FSource.Dpi = dpi;
+    FSource.Frames = frames;
 }
 
 // One canvas per bitmap, made on first use; each new picture rebinds it to its memory DC, so a

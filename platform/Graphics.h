@@ -201,7 +201,8 @@ public:
     // MulDiv rounds. Above the largest scale drawn, that art is scaled up; a resource with no
     // art beside its 100 % one scales that. A picture of `frames` equal frames side by side
     // scales frame by frame, so frame k starts at k times the scaled frame width. A picture of
-    // no resource is left as it is, and so is one that already has the art for dpi. Raises
+    // no resource is left as it is, and so is one that already has the art for dpi in that
+    // many frames. Raises
     // Exception when the art cannot be read, and then leaves the bitmap as it was.
     void MatchDpi(int dpi, int frames = 1);
     // The DPI the picture's art is for: 96 unless MatchDpi gave it another.
@@ -218,13 +219,14 @@ private:
     friend class TCanvas;  // blits from the memory DC of a bitmap it is given
 
     // Where a picture loaded from a resource came from: the resource's number, or else its
-    // name; its 100 % size; the DPI of the art it has now.
+    // name; its 100 % size; the DPI of the art it has now, and in how many frames it scaled.
     struct TResourceSource {
         UINT Id = 0;
         AnsiString Name;
         int Width = 0;
         int Height = 0;
         int Dpi = 96;
+        int Frames = 1;
         bool Known() const { return Id != 0 || !Name.empty(); }
     };
 
