@@ -716,6 +716,19 @@ TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
     }
 }
 
+// A holder that knows nothing of frames may give the strip its art first; the frame-by-frame
+// scaling asked for afterwards at the same DPI still happens.
+TEST(TBitmapDpi, AskingAgainInFramesAtTheSameDpiScalesFrameByFrame)
+{
+    TBitmap b;
+    b.LoadFromResourceName("EMBLEM_STRIP");
+    b.MatchDpi(120);
+    EXPECT_EQ(b.GetWidth(), 866);
+    b.MatchDpi(120, 9);
+    ASSERT_EQ(b.GetWidth(), 9 * 96);
+    EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(ArtOf("EMBLEM_STRIP_150"), 9, 96, 76).px), 0);
+}
+
 TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
 {
     TBitmap loaded;
