@@ -13,8 +13,8 @@ TFormAboutZal::TShellExecute TFormAboutZal::ShellOpen = &ShellExecuteA;
 namespace {
 // At 96 dpi: the emblem picture is square; the strip holds FrameCount frames side by side, each
 // showing the emblem's block from column FrameLeft and row FrameTop in one state of the
-// animation. The art for other scales has each of these lengths scaled on its own, rounded as
-// MulDiv rounds (tools/artgen draws it so).
+// animation. The art for other scales has each of these lengths scaled on its own, as
+// ScaleToDpi rounds (tools/artgen draws it so).
 constexpr int FrameCount = 9;
 constexpr int EmblemSize = 100;
 constexpr int FrameWidth = 77;
@@ -69,9 +69,9 @@ void TFormAboutZal::PrepareAnimation(int dpi)
 {
     ImageZalSrc->GetPicture().MatchDpi(dpi);
     ImageZalSrcAnim->GetPicture().MatchDpi(dpi, FrameCount);
-    const int emblemSize = MulDiv(EmblemSize, dpi, 96);
-    const int frameWidth = MulDiv(FrameWidth, dpi, 96);
-    const int frameHeight = MulDiv(FrameHeight, dpi, 96);
+    const int emblemSize = ScaleToDpi(EmblemSize, dpi);
+    const int frameWidth = ScaleToDpi(FrameWidth, dpi);
+    const int frameHeight = ScaleToDpi(FrameHeight, dpi);
     AnimOffsetX = (ImageZalAnim->GetWidth() - emblemSize) / 2;
     AnimOffsetY = (ImageZalAnim->GetHeight() - emblemSize) / 2;
 
@@ -85,8 +85,8 @@ void TFormAboutZal::PrepareAnimation(int dpi)
     canvas.Draw(AnimOffsetX, AnimOffsetY, ImageZalSrc->GetPicture());
     AnimSrcRect.top = 0;
     AnimSrcRect.bottom = frameHeight;
-    const int left = AnimOffsetX + MulDiv(FrameLeft, dpi, 96);
-    const int top = AnimOffsetY + MulDiv(FrameTop, dpi, 96);
+    const int left = AnimOffsetX + ScaleToDpi(FrameLeft, dpi);
+    const int top = AnimOffsetY + ScaleToDpi(FrameTop, dpi);
     AnimDestRect = RECT{left, top, left + frameWidth, top + frameHeight};
     ImageZalAnim->Invalidate();
 }

@@ -142,7 +142,7 @@ struct DrawnScale {
     int Dpi;
     const char* Suffix;
 };
-constexpr DrawnScale DrawnScales[] = {{96, ""}, {144, "_150"}, {192, "_200"}};
+constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "_150"}, {192, "_200"}};
 
 // How much of each source pixel one destination pixel takes when `from` pixels become `to`:
 // the destination pixel covers the source span [i * from / to, (i + 1) * from / to).
@@ -522,7 +522,7 @@ void TBitmap::LoadFromResourceName(const AnsiString& name)
 void TBitmap::LoadResource(UINT id, const AnsiString& name)
 {
     Adopt(LoadBitmapResource(id, name).Get());
-    FSource = TResourceSource{id, id ? AnsiString() : name, FWidth, FHeight, 96, 1};
+    FSource = TResourceSource{id, id ? AnsiString() : name, FWidth, FHeight, DesignDpi, 1};
 }
 
 void TBitmap::LoadFromFile(const AnsiString& path)
@@ -547,7 +547,7 @@ void TBitmap::MatchDpi(int dpi, int frames)
 
     // The art drawn for that scale; a resource without it has only its 100 % art to scale.
     TGdiHandle<HBITMAP> loaded;
-    if (drawn->Dpi != 96) {
+    if (drawn->Dpi != DesignDpi) {
         const AnsiString name = (FSource.Id ? AnsiString(std::to_string(FSource.Id)) : FSource.Name) + drawn->Suffix;
         loaded.Reset(HBITMAP(LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
         if (!loaded)
@@ -561,8 +561,8 @@ void TBitmap::MatchDpi(int dpi, int frames)
     if (drawn->Dpi == dpi) {
         CopyPixels(art);
     } else {
-        const int frameWidth = MulDiv(FSource.Width / frames, dpi, 96);
-        const int height = MulDiv(FSource.Height, dpi, 96);
+        const int frameWidth = ScaleToDpi(FSource.Width / frames, dpi);
+        const int height = ScaleToDpi(FSource.Height, dpi);
         const int artFrameWidth = art.GetWidth() / frames;
         TBitmap scaled;
         scaled.MakePicture(frames * frameWidth, height);

@@ -225,7 +225,7 @@ private:
         AnsiString Name;
         int Width = 0;
         int Height = 0;
-        int Dpi = 96;
+        int Dpi = DesignDpi;
         int Frames = 1;
         bool Known() const { return Id != 0 || !Name.empty(); }
     };
