@@ -2,7 +2,8 @@
 # Benchmarks, reported as ratios against a baseline measured in the same run:
 #  1. native: the stopwatch's tick against formatting one two-digit text (Google Benchmark);
 #  2. Wine: CPU seconds and peak memory of the running stopwatch over 10 s against a minimal
-#     Win32 program with the same 20 ms timer redrawing one text, one after the other.
+#     Win32 program with the same 20 ms timer redrawing one text, one after the other; at 96 dpi
+#     and again with the desktop at 192 dpi (200 %), in a prefix of its own.
 # Usage: bench/run.sh [SECONDS]
 set -eu
 cd "$(dirname "$0")/.."
@@ -24,4 +25,8 @@ for name, t in runs.items():
 
 echo "== Wine: running stopwatch against a minimal 20 ms timer program, ${seconds} s each"
 bash scripts/build.sh win >/dev/null
-scripts/with-wine.sh build/win bash bench/wine/measure.sh "$seconds" build/win/zentrik.exe build/win/bench_minimal.exe build/win/tests/e2e/winprobe.exe
+measure=(bash bench/wine/measure.sh "$seconds" build/win/zentrik.exe build/win/bench_minimal.exe
+         build/win/tests/e2e/winprobe.exe)
+scripts/with-wine.sh build/win "${measure[@]}"
+mkdir -p build/win/bench-192dpi
+ZENTRIK_LOGPIXELS=192 scripts/with-wine.sh build/win/bench-192dpi "${measure[@]}"

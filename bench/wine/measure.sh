@@ -11,15 +11,16 @@ hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 server_pid() { pgrep -n -f wineserver; }
 
-# measure EXE TITLE-REGEX START_CLICK: prints "cpu server_cpu hwm_kib pss_kib"
+# measure EXE TITLE-REGEX START_CLICK: prints "cpu server_cpu hwm_kib pss_kib". Both programs'
+# client areas are 172 x 90 at 96 dpi and scale with the prefix's DPI.
 measure() {
   local exe=$1 title=$2 click=$3 name pid
   name=$(basename "$exe")
   wine "$exe" >/dev/null 2>&1 </dev/null &
-  wait_until 30 "$name shows its window" client_origin "$title" 172 90 >&2 || exit 1
+  wait_until 30 "$name shows its window" client_origin "$title" $MAIN_W $MAIN_H >&2 || exit 1
   pid=$(pgrep -n -f "$name")
   if [ "$click" = yes ]; then
-    click_client "$(client_origin "$title" 172 90)" 38 72
+    click_client "$(client_origin "$title" $MAIN_W $MAIN_H)" $START_X $BUTTON_Y
     wait_until 10 "$name runs" window_title_matching '^000:' >&2 || exit 1
   fi
   local srv c0 s0 c1 s1
@@ -38,12 +39,12 @@ measure() {
 wine reg add 'HKCU\software\Halvercot\Zentrik' /f >/dev/null 2>&1
 read -r mc ms mh mp < <(measure "$minimal" '^Minimal stopwatch' no)
 read -r zc zs zh zp < <(measure "$zentrik" '^Zentrik v2[.]00' yes)
-python3 - "$hz" "$seconds" "$mc" "$ms" "$mh" "$mp" "$zc" "$zs" "$zh" "$zp" <<'PY'
+python3 - "$E2E_DPI" "$hz" "$seconds" "$mc" "$ms" "$mh" "$mp" "$zc" "$zs" "$zh" "$zp" <<'PY'
 import sys
-hz, secs, mc, ms, mh, mp, zc, zs, zh, zp = map(float, sys.argv[1:])
+dpi, hz, secs, mc, ms, mh, mp, zc, zs, zh, zp = map(float, sys.argv[1:])
 def row(name, c, s, h, p):
     print(f"  {name:10s} cpu {c/hz:5.2f} s + wineserver {s/hz:5.2f} s   peak RSS {h/1024:6.1f} MiB   PSS {p/1024:6.1f} MiB")
-print(f"  over {secs:.0f} s:")
+print(f"  over {secs:.0f} s at {dpi:.0f} dpi:")
 row("minimal", mc, ms, mh, mp)
 row("zentrik", zc, zs, zh, zp)
 ratio = lambda a, b: a / b if b else float("inf")

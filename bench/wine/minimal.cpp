@@ -1,5 +1,6 @@
-// Baseline for the Wine benchmark: the least a stopwatch can do. One 172 x 90 window whose
-// 20 ms timer redraws one "000:00.00" text with the elapsed time.
+// Baseline for the Wine benchmark: the least a stopwatch can do. One 172 x 90 window (at 96 dpi;
+// its size follows the screen's DPI) whose 20 ms timer redraws one "000:00.00" text with the
+// elapsed time in the system font.
 #include <windows.h>
 
 #include <cstdio>
@@ -44,7 +45,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = "ZentrikBenchMinimal";
     RegisterClassA(&wc);
-    RECT r{0, 0, 172, 90};
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    RECT r{0, 0, MulDiv(172, dpi, 96), MulDiv(90, dpi, 96)};
     AdjustWindowRect(&r, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE);
     HWND hwnd = CreateWindowA(wc.lpszClassName, "Minimal stopwatch", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
                               400, 100, r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);

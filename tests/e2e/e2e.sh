@@ -101,15 +101,22 @@ click_client() {
   xdotool mousemove $((x0 + $2)) $((y0 + $3)) click 1
 }
 
+# The prefix's dots per inch (scripts/with-wine.sh sets them from ZENTRIK_LOGPIXELS); the windows
+# lay themselves out for it.
+E2E_DPI=${ZENTRIK_LOGPIXELS:-96}
+
+# at_dpi V: the 96-dpi length V at the prefix's DPI, rounded as the program rounds (half away from 0).
+at_dpi() { echo $(( ($1 * E2E_DPI + 48) / 96 )); }
+
 # The main window's title and client size; the about box's client size (it has no title) and the
 # centre of its Finished button in its client area.
 MAIN_TITLE='^Zentrik v2[.]00'
-MAIN_W=172 MAIN_H=90
-ABOUT_W=485 ABOUT_H=220
-FINISHED_X=433 FINISHED_Y=198
+MAIN_W=$(at_dpi 172) MAIN_H=$(at_dpi 90)
+ABOUT_W=$(at_dpi 485) ABOUT_H=$(at_dpi 220)
+FINISHED_X=$(at_dpi 433) FINISHED_Y=$(at_dpi 198)
 
 # The main window's buttons in its client area: Start/Stop, Lap/Reset, About.
-START_X=38 LAP_X=107 ABOUT_X=153 BUTTON_Y=72
+START_X=$(at_dpi 38) LAP_X=$(at_dpi 107) ABOUT_X=$(at_dpi 153) BUTTON_Y=$(at_dpi 72)
 
 # title_is_not TITLE: the running title is there and differs from TITLE.
 title_is_not() {

@@ -16,12 +16,13 @@ trap 'kill $app 2>/dev/null; rm -f "$log"' EXIT
 wait_for_main_window 30 || exit 1
 main=$(main_window_origin)
 
-# Start/Stop sits at (6, 61) to (72, 84) of the client area, Lap/Reset at (74, 61) to (140, 84).
-click_client "$main" 38 72
+# At 96 dpi Start/Stop sits at (6, 61) to (72, 84) of the client area, Lap/Reset at (74, 61) to
+# (140, 84); at other DPIs the window scales them.
+click_client "$main" $START_X $BUTTON_Y
 wait_until 20 "the title counts whole seconds while running" \
   window_title_matching '^000:0[1-9]\.00 Zentrik v2\.00' || exit 1
 
-click_client "$main" 38 72
+click_client "$main" $START_X $BUTTON_Y
 wait_until 10 "the title shows a time with its hundredths" \
   window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00' || exit 1
 stopped=$(window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00')
@@ -34,7 +35,7 @@ while [ $SECONDS -lt $watch_end ]; do
 done
 echo "ok: the stopped title stays"
 
-click_client "$main" 107 72
+click_client "$main" $LAP_X $BUTTON_Y
 wait_until 10 "reset shows zero in the title" window_title_matching '^000:00\.00 Zentrik v2\.00' || exit 1
 
 probe close 'Zentrik v2.00' || { echo "FAIL: no window to close" >&2; exit 1; }
