@@ -538,7 +538,15 @@ def make_main_top(sc):
             v = 226 + light + sheen + 3.2 * detail[y][x]
             row.append(rgb8(tuple(v * t for t in tint)))
         image.append(row)
-    write_bmp(sc.file("main_top"), w, h, 24, image)
+    if sc.percent == 100:
+        write_bmp(sc.file("main_top"), w, h, 24, image)
+        return
+    # The texture has a few dozen colours: at the larger scales an exact palette of them keeps
+    # every pixel and takes a third of the bytes.
+    palette = sorted(set(c for row in image for c in row), key=lambda c: (luma(c), c))
+    assert len(palette) <= 256, len(palette)
+    index = {c: i for i, c in enumerate(palette)}
+    write_bmp(sc.file("main_top"), w, h, 8, [[index[c] for c in row] for row in image], palette)
 
 
 def make_main_buttons(sc):

@@ -21,9 +21,10 @@ def mul_div(v, dpi):
 
 # base name, width, height at 100 %, frames side by side, bits per pixel, palette entries
 # (biClrUsed), colours actually used (None: any). A strip of frames is frames times the scaled
-# frame width wide.
+# frame width wide. Bits per pixel and palette entries may differ by scale: (at 100 %, larger);
+# None palette entries: any number.
 BITMAPS = [
-    ("main_top", 400, 150, 1, 24, 0, None),
+    ("main_top", 400, 150, 1, (24, 8), (0, None), None),
     ("main_buttons", 200, 50, 1, 8, 133, None),
     ("about_glyph", 32, 16, 2, 24, 0, None),
     ("about_bkg", 94, 63, 1, 4, 16, 9),
@@ -103,6 +104,8 @@ def read_bmp(name):
 
 def check_bitmap(name, width, height, bpp, clr_used, used):
     bmp = read_bmp(name)
+    if clr_used is None:
+        clr_used = bmp["clr_used"]
     got = (bmp["width"], bmp["height"], bmp["bpp"], bmp["clr_used"])
     if got != (width, height, bpp, clr_used):
         fail(name, "is %dx%d %d bpp, %d palette entries; want %dx%d %d bpp, %d" % (got + (width, height, bpp,
@@ -201,6 +204,8 @@ def main():
         read = {}
         for base, width, height, frames, bpp, clr_used, used in BITMAPS:
             want_w = frames * mul_div(width // frames, dpi)
+            if isinstance(bpp, tuple):
+                bpp, clr_used = bpp[dpi != 96], clr_used[dpi != 96]
             read[base] = check_bitmap(base + suffix + ".bmp", want_w, mul_div(height, dpi), bpp, clr_used, used)
         for glyph in ("about_glyph", "finished_glyph"):
             check_glyph(glyph + suffix + ".bmp", read[glyph], dpi)
