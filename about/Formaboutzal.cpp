@@ -69,11 +69,12 @@ void TFormAboutZal::PrepareAnimation(int dpi)
 {
     ImageZalSrc->GetPicture().MatchDpi(dpi);
     ImageZalSrcAnim->GetPicture().MatchDpi(dpi, FrameCount);
-    const int emblemSize = ScaleToDpi(EmblemSize, dpi);
     const int frameWidth = ScaleToDpi(FrameWidth, dpi);
     const int frameHeight = ScaleToDpi(FrameHeight, dpi);
-    AnimOffsetX = (ImageZalAnim->GetWidth() - emblemSize) / 2;
-    AnimOffsetY = (ImageZalAnim->GetHeight() - emblemSize) / 2;
+    // The offset is the 96-dpi one scaled, so the same rows and columns of the emblem show at
+    // every scale (centring the scaled sizes would hide one more row of the crown at 200 %).
+    AnimOffsetX = ScaleToDpi((ScaleFromDpi(ImageZalAnim->GetWidth(), dpi) - EmblemSize) / 2, dpi);
+    AnimOffsetY = ScaleToDpi((ScaleFromDpi(ImageZalAnim->GetHeight(), dpi) - EmblemSize) / 2, dpi);
 
     TBitmap& picture = ImageZalAnim->GetPicture();
     if (picture.GetWidth() != ImageZalAnim->GetWidth() || picture.GetHeight() != ImageZalAnim->GetHeight())

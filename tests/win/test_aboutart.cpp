@@ -23,7 +23,7 @@ struct Scale {
 const Scale Scales[] = {
     {96, "", 87, -6, 2},
     {144, "_150", 131, -9, 4},
-    {192, "_200", 174, -13, 4},
+    {192, "_200", 174, -12, 4},
 };
 
 const Scale* ScaleFor(int dpi)

@@ -390,7 +390,7 @@ TEST_F(AboutDialog, TheAnimationIsPreparedAnewForEachScaleWithItsOwnArt)
     built.Assign(&d.ImageZalAnim->GetPicture());
     const struct { int dpi; AnimAt at; } cases[] = {
         {144, {"EMBLEM_150", "EMBLEM_STRIP_150", 131, -9, 116, 92, 9, 5}},
-        {192, {"EMBLEM_200", "EMBLEM_STRIP_200", 174, -13, 154, 122, 11, 5}},
+        {192, {"EMBLEM_200", "EMBLEM_STRIP_200", 174, -12, 154, 122, 12, 6}},
         {96, At96},
     };
     AnimFrame = 0;
