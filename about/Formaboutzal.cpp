@@ -11,10 +11,12 @@ std::int32_t AnimFrame = 0;
 TFormAboutZal::TShellExecute TFormAboutZal::ShellOpen = &ShellExecuteA;
 
 namespace {
-// The emblem picture is square; the strip holds FrameCount frames side by side, each showing
-// the emblem's block from column FrameLeft and row FrameTop in one state of the animation.
-constexpr int EmblemSize = 100;
+// At 96 dpi: the emblem picture is square; the strip holds FrameCount frames side by side, each
+// showing the emblem's block from column FrameLeft and row FrameTop in one state of the
+// animation. The art for other scales has each of these lengths scaled on its own, as
+// ScaleToDpi rounds (tools/artgen draws it so).
 constexpr int FrameCount = 9;
+constexpr int EmblemSize = 100;
 constexpr int FrameWidth = 77;
 constexpr int FrameHeight = 61;
 constexpr int FrameLeft = 12;
@@ -54,19 +56,39 @@ TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
         .Handler("LabelWebAddressClick", this, &TFormAboutZal::LabelWebAddressClick)
         .Handler("ButtonDoneClick", this, &TFormAboutZal::ButtonDoneClick);
     LoadLayout(binding);
+}
 
-    // The emblem is centred on the image, so its outer rows and columns fall outside.
-    AnimOffsetX = (ImageZalAnim->GetWidth() - EmblemSize) / 2;
-    AnimOffsetY = (ImageZalAnim->GetHeight() - EmblemSize) / 2;
+void TFormAboutZal::DpiChanged()
+{
+    PrepareAnimation(GetDpi());
+}
+
+// The emblem is centred on the image, so its outer rows and columns fall outside. The frame
+// counter is left as it is: the next tick goes on with the sequence.
+void TFormAboutZal::PrepareAnimation(int dpi)
+{
+    ImageZalSrc->GetPicture().MatchDpi(dpi);
+    ImageZalSrcAnim->GetPicture().MatchDpi(dpi, FrameCount);
+    const int frameWidth = ScaleToDpi(FrameWidth, dpi);
+    const int frameHeight = ScaleToDpi(FrameHeight, dpi);
+    // The offset is the 96-dpi one scaled, so the same rows and columns of the emblem show at
+    // every scale (centring the scaled sizes would hide one more row of the crown at 200 %).
+    AnimOffsetX = ScaleToDpi((ScaleFromDpi(ImageZalAnim->GetWidth(), dpi) - EmblemSize) / 2, dpi);
+    AnimOffsetY = ScaleToDpi((ScaleFromDpi(ImageZalAnim->GetHeight(), dpi) - EmblemSize) / 2, dpi);
+
+    TBitmap& picture = ImageZalAnim->GetPicture();
+    if (picture.GetWidth() != ImageZalAnim->GetWidth() || picture.GetHeight() != ImageZalAnim->GetHeight())
+        picture.SetSize(ImageZalAnim->GetWidth(), ImageZalAnim->GetHeight());
     TCanvas& canvas = ImageZalAnim->GetPictureCanvas();
     canvas.Brush.Color = clBlack;
     canvas.Brush.Style = bsSolid;
-    canvas.FillRect(RECT{0, 0, ImageZalAnim->GetPicture().GetWidth(), ImageZalAnim->GetPicture().GetHeight()});
+    canvas.FillRect(RECT{0, 0, picture.GetWidth(), picture.GetHeight()});
     canvas.Draw(AnimOffsetX, AnimOffsetY, ImageZalSrc->GetPicture());
     AnimSrcRect.top = 0;
-    AnimSrcRect.bottom = FrameHeight;
-    AnimDestRect = RECT{AnimOffsetX + FrameLeft, AnimOffsetY + FrameTop,
-                        AnimOffsetX + FrameLeft + FrameWidth, AnimOffsetY + FrameTop + FrameHeight};
+    AnimSrcRect.bottom = frameHeight;
+    const int left = AnimOffsetX + ScaleToDpi(FrameLeft, dpi);
+    const int top = AnimOffsetY + ScaleToDpi(FrameTop, dpi);
+    AnimDestRect = RECT{left, top, left + frameWidth, top + frameHeight};
     ImageZalAnim->Invalidate();
 }
 
@@ -88,9 +110,10 @@ void TFormAboutZal::FormHide(TObject*)
 
 void TFormAboutZal::TimerTimer(TObject*)
 {
+    const int frameWidth = AnimDestRect.right - AnimDestRect.left;
     AnimFrame = (AnimFrame + 1) % FrameCount;
-    AnimSrcRect.left = FrameWidth * AnimFrame;
-    AnimSrcRect.right = AnimSrcRect.left + FrameWidth;
+    AnimSrcRect.left = frameWidth * AnimFrame;
+    AnimSrcRect.right = AnimSrcRect.left + frameWidth;
     ImageZalAnim->GetPictureCanvas().CopyRect(AnimDestRect, ImageZalSrcAnim->GetPicture().GetCanvas(), AnimSrcRect);
     ImageZalAnim->Invalidate();
 }

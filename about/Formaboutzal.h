@@ -12,8 +12,15 @@
 
 class TFormAboutZal : public TForm {
 public:
-    // Loads the layout, then draws the still emblem into ImageZalAnim.
+    // Loads the layout, which prepares the animation for the dialog's DPI (DpiChanged).
     explicit TFormAboutZal(TComponent* Owner);
+
+    // Gives the emblem and its strip their art for dpi, sizes the frame geometry by it and
+    // draws the still emblem into ImageZalAnim, a picture of the image's own size.
+    void PrepareAnimation(int dpi);
+    // Once the layout stands at the dialog's DPI, at load and after every change of it: the
+    // animation is prepared for that DPI.
+    void DpiChanged() override;
 
     TIPanel* IPanelMain = nullptr;
     TIPanel* IPanelSideBar = nullptr;

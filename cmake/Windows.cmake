@@ -59,7 +59,7 @@ endif()
 set(ZENTRIK_TEST_LAYER_test_classes platform)
 set(ZENTRIK_TEST_LAYER_test_graphics platform)
 set(ZENTRIK_TEST_LAYER_test_ipanel controls)
-foreach(name test_aboutdialog test_aboutzal test_settings test_version
+foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_version
              test_version_foreign_table test_version_none)
   set(ZENTRIK_TEST_LAYER_${name} about)
 endforeach()
@@ -117,9 +117,10 @@ foreach(name test_mainwindow test_mainwindow_about test_forms test_scaling)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endforeach()
-# The layouts' scaling, once more at 150 % and 200 %.
+# The layouts' scaling and the pictures drawn for the scale, once more at 150 % and 200 %.
 foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
+  zentrik_win_test_at_dpi(test_aboutart ${dpi})
 endforeach()
 if(TEST test_soak)
   set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)

@@ -80,7 +80,14 @@ TIPanel::TIPanel(TComponent* Owner) : TCustomPanel(Owner)
 void TIPanel::SetBitmap(const TBitmap* value)
 {
     FBitmap.Assign(value);
+    FBitmap.MatchDpi(GetDpi());
     Repaint();
+}
+
+void TIPanel::DpiChanged()
+{
+    FBitmap.MatchDpi(GetDpi());
+    Invalidate();
 }
 
 void TIPanel::Paint()

@@ -15,7 +15,8 @@ public:
     static const TClassInfo& ClassInfo();
 
     TBitmap& GetBitmap() { return FBitmap; }
-    // Copies the picture (nullptr empties it) and repaints fully.
+    // Copies the picture (nullptr empties it) and repaints fully. A picture from a resource
+    // takes its art for the panel's DPI.
     void SetBitmap(const TBitmap* value);
     TImageDrawStyle GetImageStyle() const { return FDrawingStyle; }
     // The three style setters paint the panel alone, at once and without invalidating, so its
@@ -40,6 +41,9 @@ public:
     // Draws the bevels and the picture on the panel's canvas: during a paint on the paint's DC,
     // at any other time straight on the panel's window (when it has one).
     void PaintIt();
+
+    // The picture takes its art for the new DPI.
+    void DpiChanged() override;
 
 protected:
     void Paint() override;

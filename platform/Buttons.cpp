@@ -38,9 +38,23 @@ TSpeedButton::TSpeedButton(TComponent* Owner) : TGraphicControl(Owner)
     SetBounds(0, 0, 23, 22);
 }
 
+void TSpeedButton::SetGlyph(const TBitmap* value)
+{
+    FGlyph.Assign(value);
+    FGlyph.MatchDpi(GetDpi(), FNumGlyphs);
+    Invalidate();
+}
+
 void TSpeedButton::SetNumGlyphs(int value)
 {
     FNumGlyphs = std::clamp(value, 1, 4);
+    FGlyph.MatchDpi(GetDpi(), FNumGlyphs);
+    Invalidate();
+}
+
+void TSpeedButton::DpiChanged()
+{
+    FGlyph.MatchDpi(GetDpi(), FNumGlyphs);
     Invalidate();
 }
 

@@ -11,9 +11,10 @@ public:
     bool GetFlat() const { return FFlat; }
     void SetFlat(bool value) { SetLook(FFlat, value); }
     // The glyph images side by side, of equal width: normal, then disabled. The bottom-left
-    // pixel's colour is transparent.
+    // pixel's colour is transparent. A glyph from a resource takes its art for the button's
+    // DPI, image by image.
     TBitmap& GetGlyph() { return FGlyph; }
-    void SetGlyph(const TBitmap* value) { FGlyph.Assign(value); Invalidate(); }
+    void SetGlyph(const TBitmap* value);
     int GetNumGlyphs() const { return FNumGlyphs; }
     void SetNumGlyphs(int value);
     // A colour for a one-line outline around the caption's strokes, so that it reads on any
@@ -31,6 +32,9 @@ public:
     void MouseCancel() override;
     void MouseEnter() override;
     void MouseLeave() override;
+
+    // The glyph takes its art for the new DPI.
+    void DpiChanged() override;
 
 protected:
     void Paint() override;

@@ -174,6 +174,19 @@ TImage::TImage(TComponent* Owner) : TGraphicControl(Owner)
     SetBounds(0, 0, 105, 105);
 }
 
+void TImage::SetPicture(const TBitmap* value)
+{
+    FPicture.Assign(value);
+    FPicture.MatchDpi(GetDpi());
+    Invalidate();
+}
+
+void TImage::DpiChanged()
+{
+    FPicture.MatchDpi(GetDpi());
+    Invalidate();
+}
+
 TCanvas& TImage::GetPictureCanvas()
 {
     if (FPicture.Empty())

@@ -58,10 +58,14 @@ public:
     explicit TImage(TComponent* Owner);
     static const TClassInfo& ClassInfo();
 
+    // A picture from a resource takes its art for the image's DPI.
     TBitmap& GetPicture() { return FPicture; }
-    void SetPicture(const TBitmap* value) { FPicture.Assign(value); Invalidate(); }
+    void SetPicture(const TBitmap* value);
     // The picture's canvas; an empty picture is made the control's size first.
     TCanvas& GetPictureCanvas();
+
+    // The picture takes its art for the new DPI.
+    void DpiChanged() override;
 
 protected:
     void Paint() override;

@@ -4,10 +4,12 @@
 #include "platform/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 COLORREF ColorToRGB(TColor color)
 {
@@ -125,6 +127,76 @@ TGdiHandle<HBITMAP> LoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags, c
     if (!loaded)
         throw Exception("Cannot load " + what + ": it is missing or not a readable bitmap");
     return loaded;
+}
+
+// Loads a bitmap resource of the running module by number, or by name when the number is 0.
+TGdiHandle<HBITMAP> LoadBitmapResource(UINT id, const AnsiString& name)
+{
+    if (id)
+        return LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0, "bitmap resource " + std::to_string(id));
+    return LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0, "bitmap resource \"" + name + "\"");
+}
+
+// The DPIs the art is drawn for, smallest first, and the ending of each one's resource name.
+struct DrawnScale {
+    int Dpi;
+    const char* Suffix;
+};
+constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "_150"}, {192, "_200"}};
+
+// How much of each source pixel one destination pixel takes when `from` pixels become `to`:
+// the destination pixel covers the source span [i * from / to, (i + 1) * from / to).
+struct Tap {
+    int Index;
+    double Weight;
+};
+std::vector<std::vector<Tap>> AreaTaps(int from, int to)
+{
+    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(to));
+    const double span = double(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double lo = i * span;
+        const double hi = (i + 1) * span;
+        for (int s = int(std::floor(lo)); s < from && s < hi; ++s) {
+            const double cover = std::min(hi, s + 1.0) - std::max(lo, double(s));
+            if (cover > 0)
+                taps[std::size_t(i)].push_back({s, cover / span});
+        }
+    }
+    return taps;
+}
+
+// Scales the block (sx, sy, sw x sh) of a picture with rows of `sstride` pixels into the block
+// (dx, dy, dw x dh) of another, each destination pixel the mean of the source area it covers;
+// rows first, then columns.
+void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw, int sh,
+                   std::uint32_t* dst, int dstride, int dx, int dy, int dw, int dh)
+{
+    const auto across = AreaTaps(sw, dw);
+    const auto down = AreaTaps(sh, dh);
+    std::vector<double> rows(std::size_t(sh) * std::size_t(dw) * 3);
+    for (int y = 0; y < sh; ++y) {
+        const std::uint32_t* in = src + std::size_t(sy + y) * std::size_t(sstride) + sx;
+        for (int x = 0; x < dw; ++x) {
+            double* out = &rows[(std::size_t(y) * std::size_t(dw) + std::size_t(x)) * 3];
+            for (const Tap& t : across[std::size_t(x)])
+                for (int c = 0; c < 3; ++c)
+                    out[c] += t.Weight * double((in[t.Index] >> (8 * c)) & 0xFF);
+        }
+    }
+    for (int y = 0; y < dh; ++y) {
+        std::uint32_t* out = dst + std::size_t(dy + y) * std::size_t(dstride) + dx;
+        for (int x = 0; x < dw; ++x) {
+            double sum[3] = {0, 0, 0};
+            for (const Tap& t : down[std::size_t(y)])
+                for (int c = 0; c < 3; ++c)
+                    sum[c] += t.Weight * rows[(std::size_t(t.Index) * std::size_t(dw) + std::size_t(x)) * 3 + std::size_t(c)];
+            std::uint32_t pixel = 0;
+            for (int c = 0; c < 3; ++c)
+                pixel |= std::uint32_t(std::clamp(int(sum[c] + 0.5), 0, 255)) << (8 * c);
+            out[x] = pixel;
+        }
+    }
 }
 
 }  // namespace
@@ -361,12 +433,18 @@ TCanvas& MeasuringCanvas()
 // ---------------------------------------------------------------------------------------------
 TBitmap::~TBitmap()
 {
-    SetSize(0, 0);
+    MakePicture(0, 0);
+}
+
+void TBitmap::SetSize(int width, int height)
+{
+    MakePicture(width, height);
+    FSource = TResourceSource{};
 }
 
 // The new picture is made completely before the old one is freed, so a failure leaves the
-// bitmap as it was. This is the one place that makes and frees pictures.
-void TBitmap::SetSize(int width, int height)
+// bitmap as it was.
+void TBitmap::MakePicture(int width, int height)
 {
     TGdiHandle<HBITMAP> bitmap;
     TMemoryDCHandle dc;
@@ -405,8 +483,14 @@ void TBitmap::Assign(const TBitmap* source)
         SetSize(0, 0);
         return;
     }
-    SetSize(source->GetWidth(), source->GetHeight());
-    std::memcpy(FPixels, source->GetPixels(), std::size_t(FWidth) * std::size_t(FHeight) * sizeof *FPixels);
+    CopyPixels(*source);
+    FSource = source->FSource;
+}
+
+void TBitmap::CopyPixels(const TBitmap& source)
+{
+    MakePicture(source.GetWidth(), source.GetHeight());
+    std::memcpy(FPixels, source.GetPixels(), std::size_t(FWidth) * std::size_t(FHeight) * sizeof *FPixels);
 }
 
 // GetDIBits converts any depth (with its colour table) to 32 bits. The conversion goes into a
@@ -417,26 +501,28 @@ void TBitmap::Adopt(HBITMAP source)
     if (!GetObjectA(source, sizeof header, &header))
         throw Exception("Cannot read a bitmap");
     TBitmap fresh;
-    fresh.SetSize(header.bmWidth, std::abs(header.bmHeight));
+    fresh.MakePicture(header.bmWidth, std::abs(header.bmHeight));
     BITMAPINFO info = TopDown32(fresh.GetWidth(), fresh.GetHeight());
     if (fresh.Empty() || GetDIBits(fresh.FDC.Get(), source, 0, UINT(fresh.GetHeight()), fresh.FPixels, &info, DIB_RGB_COLORS)
             != fresh.GetHeight())
         throw Exception("Cannot read the pixels of a bitmap");
-    Assign(&fresh);
+    CopyPixels(fresh);
 }
 
 void TBitmap::LoadFromResourceID(UINT id)
 {
-    const TGdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0,
-                                                      "bitmap resource " + std::to_string(id));
-    Adopt(loaded.Get());
+    LoadResource(id, AnsiString());
 }
 
 void TBitmap::LoadFromResourceName(const AnsiString& name)
 {
-    const TGdiHandle<HBITMAP> loaded = LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0,
-                                                      "bitmap resource \"" + name + "\"");
-    Adopt(loaded.Get());
+    LoadResource(0, name);
+}
+
+void TBitmap::LoadResource(UINT id, const AnsiString& name)
+{
+    Adopt(LoadBitmapResource(id, name).Get());
+    FSource = TResourceSource{id, id ? AnsiString() : name, FWidth, FHeight, DesignDpi, 1};
 }
 
 void TBitmap::LoadFromFile(const AnsiString& path)
@@ -444,6 +530,49 @@ void TBitmap::LoadFromFile(const AnsiString& path)
     const TGdiHandle<HBITMAP> loaded = LoadBitmapImage(nullptr, path.c_str(), LR_LOADFROMFILE,
                                                       "bitmap file \"" + path + "\"");
     Adopt(loaded.Get());
+    FSource = TResourceSource{};
+}
+
+void TBitmap::MatchDpi(int dpi, int frames)
+{
+    frames = std::max(frames, 1);
+    if (!FSource.Known() || dpi <= 0 || (dpi == FSource.Dpi && frames == FSource.Frames))
+        return;
+    const DrawnScale* drawn = &DrawnScales[std::size(DrawnScales) - 1];
+    for (const DrawnScale& scale : DrawnScales)
+        if (scale.Dpi >= dpi) {
+            drawn = &scale;
+            break;
+        }
+
+    // The art drawn for that scale; a resource without it has only its 100 % art to scale.
+    TGdiHandle<HBITMAP> loaded;
+    if (drawn->Dpi != DesignDpi) {
+        const AnsiString name = (FSource.Id ? AnsiString(std::to_string(FSource.Id)) : FSource.Name) + drawn->Suffix;
+        loaded.Reset(HBITMAP(LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        if (!loaded)
+            drawn = &DrawnScales[0];
+    }
+    if (!loaded)
+        loaded = LoadBitmapResource(FSource.Id, FSource.Name);
+    TBitmap art;
+    art.Adopt(loaded.Get());
+
+    if (drawn->Dpi == dpi) {
+        CopyPixels(art);
+    } else {
+        const int frameWidth = ScaleToDpi(FSource.Width / frames, dpi);
+        const int height = ScaleToDpi(FSource.Height, dpi);
+        const int artFrameWidth = art.GetWidth() / frames;
+        TBitmap scaled;
+        scaled.MakePicture(frames * frameWidth, height);
+        for (int k = 0; k < frames; ++k)
+            ResampleBlock(art.GetPixels(), art.GetWidth(), k * artFrameWidth, 0, artFrameWidth, art.GetHeight(),
+                          scaled.FPixels, scaled.GetWidth(), k * frameWidth, 0, frameWidth, height);
+        CopyPixels(scaled);
+    }
+    FSource.Dpi = dpi;
+    FSource.Frames = frames;
 }
 
 // One canvas per bitmap, made on first use; each new picture rebinds it to its memory DC, so a

@@ -165,6 +165,11 @@ TCanvas& MeasuringCanvas();
 // ---------------------------------------------------------------------------------------------
 // A bitmap: a 32-bit top-down DIB section with a memory DC of its own, or empty.
 // Pictures loaded from resources keep their look; their depth is not kept.
+//
+// A picture loaded from a bitmap resource remembers that resource, so that it can be given the
+// art drawn for another display scale (MatchDpi). The art for 150 % and 200 % is the resource
+// named after the 100 % one with "_150" or "_200" appended: MAIN_TOP_150, and for a resource
+// number the number as text, "1000_200".
 class TBitmap {
 public:
     TBitmap() = default;
@@ -176,16 +181,32 @@ public:
     int GetWidth() const { return FWidth; }
     int GetHeight() const { return FHeight; }
 
-    // Makes a new picture of that size, filled with white; a size of 0 empties it.
+    // Makes a new picture of that size, filled with white; a size of 0 empties it. The picture
+    // is the caller's own from then on: it has no resource.
     void SetSize(int width, int height);
-    // Copies the picture of source (a deep copy); source nullptr or empty makes this empty.
+    // Copies the picture of source (a deep copy) and the resource it came from; source nullptr
+    // or empty makes this empty.
     void Assign(const TBitmap* source);
-    // Loads a BITMAP resource of the running module by number or by name; raises Exception
-    // when the resource is missing or unreadable, and then leaves the bitmap as it was.
+    // Loads a BITMAP resource of the running module by number or by name, the art for 96 dpi;
+    // raises Exception when the resource is missing or unreadable, and then leaves the bitmap
+    // as it was.
     void LoadFromResourceID(UINT id);
     void LoadFromResourceName(const AnsiString& name);
-    // Loads a .bmp file; raises Exception on failure.
+    // Loads a .bmp file, a picture of no resource; raises Exception on failure.
     void LoadFromFile(const AnsiString& path);
+
+    // Gives a picture loaded from a resource that resource's art for dpi: the art drawn for
+    // the nearest scale at or above dpi / 96, as it is when drawn for dpi, otherwise scaled down
+    // (each pixel the mean of the area it covers) to the 100 % size times dpi / 96, rounded as
+    // MulDiv rounds. Above the largest scale drawn, that art is scaled up; a resource with no
+    // art beside its 100 % one scales that. A picture of `frames` equal frames side by side
+    // scales frame by frame, so frame k starts at k times the scaled frame width. A picture of
+    // no resource is left as it is, and so is one that already has the art for dpi in that
+    // many frames. Raises
+    // Exception when the art cannot be read, and then leaves the bitmap as it was.
+    void MatchDpi(int dpi, int frames = 1);
+    // The DPI the picture's art is for: 96 unless MatchDpi gave it another.
+    int GetDpi() const { return FSource.Dpi; }
 
     // The canvas draws into the bitmap's own memory DC. Raises Exception when the bitmap is empty.
     TCanvas& GetCanvas();
@@ -197,8 +218,24 @@ public:
 private:
     friend class TCanvas;  // blits from the memory DC of a bitmap it is given
 
-    void Adopt(HBITMAP source);  // copies a GDI bitmap into a fresh DIB section
+    // Where a picture loaded from a resource came from: the resource's number, or else its
+    // name; its 100 % size; the DPI of the art it has now, and in how many frames it scaled.
+    struct TResourceSource {
+        UINT Id = 0;
+        AnsiString Name;
+        int Width = 0;
+        int Height = 0;
+        int Dpi = DesignDpi;
+        int Frames = 1;
+        bool Known() const { return Id != 0 || !Name.empty(); }
+    };
 
+    void MakePicture(int width, int height);     // the one place that makes and frees pictures
+    void CopyPixels(const TBitmap& source);      // the picture only, not where it came from
+    void Adopt(HBITMAP source);  // copies a GDI bitmap into a fresh DIB section
+    void LoadResource(UINT id, const AnsiString& name);
+
+    TResourceSource FSource;
     int FWidth = 0;
     int FHeight = 0;
     TGdiHandle<HBITMAP> FBitmap;

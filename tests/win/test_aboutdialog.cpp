@@ -47,30 +47,37 @@ std::unique_ptr<TBitmap> Art(UINT id)
     return b;
 }
 
-// The strip's frames, and where the dialog shows them: a 77 x 61 block at (6, 3) of the
-// 87 x 87 picture, which otherwise shows the 100 x 100 emblem moved up and left by 6.
+// The strip's frames, and where the dialog shows them: at 96 dpi a 77 x 61 block at (6, 3) of
+// the 87 x 87 picture, which otherwise shows the 100 x 100 emblem moved up and left by 6.
 constexpr int FrameWidth = 77;
 constexpr int FrameHeight = 61;
-constexpr int BlockLeft = 6;
-constexpr int BlockTop = 3;
-constexpr int Offset = -6;
+
+// Where the animation lies at one scale: the art, the picture's size, the emblem's offset in
+// it, the frame's size and the block of the picture it is shown in.
+struct AnimAt {
+    const char* Emblem;
+    const char* Strip;
+    int Picture, Offset, FrameWidth, FrameHeight, BlockLeft, BlockTop;
+};
+constexpr AnimAt At96{"EMBLEM", "EMBLEM_STRIP", 87, -6, FrameWidth, FrameHeight, 6, 3};
 
 // Counts the pixels of ImageZalAnim's picture that differ from the still emblem with frame
 // `frame` of the strip in its block (frame -1: the still emblem alone), and names the first.
-::testing::AssertionResult ShowsFrame(const TBitmap& picture, int frame)
+::testing::AssertionResult ShowsFrame(const TBitmap& picture, int frame, const AnimAt& at = At96)
 {
-    static const auto emblem = Art("EMBLEM");
-    static const auto strip = Art("EMBLEM_STRIP");
-    if (picture.GetWidth() != 87 || picture.GetHeight() != 87)
+    const auto emblem = Art(at.Emblem);
+    const auto strip = Art(at.Strip);
+    if (picture.GetWidth() != at.Picture || picture.GetHeight() != at.Picture)
         return ::testing::AssertionFailure() << "picture is " << picture.GetWidth() << " x " << picture.GetHeight();
     int wrong = 0;
     std::string first;
-    for (int y = 0; y < 87; ++y)
-        for (int x = 0; x < 87; ++x) {
-            const bool inBlock = frame >= 0 && x >= BlockLeft && x < BlockLeft + FrameWidth && y >= BlockTop &&
-                                 y < BlockTop + FrameHeight;
-            const std::uint32_t want = inBlock ? PixelAt(*strip, FrameWidth * frame + x - BlockLeft, y - BlockTop)
-                                               : PixelAt(*emblem, x - Offset, y - Offset);
+    for (int y = 0; y < at.Picture; ++y)
+        for (int x = 0; x < at.Picture; ++x) {
+            const bool inBlock = frame >= 0 && x >= at.BlockLeft && x < at.BlockLeft + at.FrameWidth &&
+                                 y >= at.BlockTop && y < at.BlockTop + at.FrameHeight;
+            const std::uint32_t want = inBlock
+                ? PixelAt(*strip, at.FrameWidth * frame + x - at.BlockLeft, y - at.BlockTop)
+                : PixelAt(*emblem, x - at.Offset, y - at.Offset);
             if (PixelAt(picture, x, y) != want && wrong++ == 0)
                 first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
         }
@@ -371,6 +378,46 @@ TEST_F(AboutDialog, TenTicksShowFramesOneToEightThenZeroThenOne)
         EXPECT_EQ(Dialog->AnimSrcRect.right, 77 * frame + 77);
         EXPECT_TRUE(ShowsFrame(Dialog->ImageZalAnim->GetPicture(), frame));
     }
+}
+
+// The scale helper sizes the controls for the dialog's DPI, then prepares the animation anew:
+// the emblem and the strip drawn for that scale, the frames at the scaled places, and back at
+// 96 dpi everything as it was built.
+TEST_F(AboutDialog, TheAnimationIsPreparedAnewForEachScaleWithItsOwnArt)
+{
+    TFormAboutZal& d = *Dialog;
+    TBitmap built;
+    built.Assign(&d.ImageZalAnim->GetPicture());
+    const struct { int dpi; AnimAt at; } cases[] = {
+        {144, {"EMBLEM_150", "EMBLEM_STRIP_150", 131, -9, 116, 92, 9, 5}},
+        {192, {"EMBLEM_200", "EMBLEM_STRIP_200", 174, -12, 154, 122, 12, 6}},
+        {96, At96},
+    };
+    AnimFrame = 0;
+    int frame = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        d.ImageZalAnim->SetBounds(1, 1, c.at.Picture, c.at.Picture);
+        d.PrepareAnimation(c.dpi);
+        EXPECT_EQ(d.AnimOffsetX, c.at.Offset);
+        EXPECT_EQ(d.AnimOffsetY, c.at.Offset);
+        EXPECT_EQ(d.AnimSrcRect.top, 0);
+        EXPECT_EQ(d.AnimSrcRect.bottom, c.at.FrameHeight);
+        EXPECT_EQ(d.AnimDestRect.left, c.at.BlockLeft);
+        EXPECT_EQ(d.AnimDestRect.top, c.at.BlockTop);
+        EXPECT_EQ(d.AnimDestRect.right, c.at.BlockLeft + c.at.FrameWidth);
+        EXPECT_EQ(d.AnimDestRect.bottom, c.at.BlockTop + c.at.FrameHeight);
+        EXPECT_TRUE(ShowsFrame(d.ImageZalAnim->GetPicture(), -1, c.at));
+        for (int tick = 0; tick < 3; ++tick) {
+            d.TimerTimer(d.Timer);
+            frame = (frame + 1) % 9;
+            EXPECT_EQ(d.AnimSrcRect.left, c.at.FrameWidth * frame);
+            EXPECT_EQ(d.AnimSrcRect.right, c.at.FrameWidth * (frame + 1));
+            EXPECT_TRUE(ShowsFrame(d.ImageZalAnim->GetPicture(), frame, c.at)) << "tick " << tick;
+        }
+    }
+    d.PrepareAnimation(96);
+    EXPECT_TRUE(SamePixels(d.ImageZalAnim->GetPicture(), built));
 }
 
 TEST_F(AboutDialog, TimerRunsOnlyWhileShownAndTheSequenceGoesOn)

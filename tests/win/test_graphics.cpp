@@ -1,7 +1,10 @@
 // Drawing, read back from real bitmaps: colours, lines, fills, block copies, stretching,
 // transparency, text, fonts, bitmaps loaded from this executable's resources and from files,
+// the art a resource has for each display scale,
 // the DC left as found after every call, and no GDI handle leaked over a long run.
 #include "platform/Graphics.h"
+
+#include "platform/HandleCount.h"
 
 #include <gtest/gtest.h>
 
@@ -513,6 +516,17 @@ struct TempFile {
     ~TempFile() { DeleteFileA(Path.c_str()); }
 };
 
+// The file header that makes a .bmp file of the resource's bytes.
+BITMAPFILEHEADER FileHeaderFor(const RawBitmap& raw)
+{
+    const BITMAPINFOHEADER& h = raw.Header();
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42;  // "BM"
+    fh.bfSize = DWORD(sizeof fh + raw.size);
+    fh.bfOffBits = DWORD(sizeof fh + h.biSize + (h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount) * sizeof(RGBQUAD));
+    return fh;
+}
+
 TEST(TBitmap, ResourcesLoadWithTheirSizeAndLook)
 {
     const struct { const char* name; UINT id; int w, h, bpp; } cases[] = {
@@ -539,11 +553,7 @@ TEST(TBitmap, LoadFromFileReadsABmpFile)
 {
     const RawBitmap raw = Resource(MAKEINTRESOURCEA(1000));
     ASSERT_NE(raw.data, nullptr);
-    const BITMAPINFOHEADER& h = raw.Header();
-    BITMAPFILEHEADER fh{};
-    fh.bfType = 0x4D42;  // "BM"
-    fh.bfSize = DWORD(sizeof fh + raw.size);
-    fh.bfOffBits = DWORD(sizeof fh + h.biSize + (h.biClrUsed ? h.biClrUsed : 1u << h.biBitCount) * sizeof(RGBQUAD));
+    const BITMAPFILEHEADER fh = FileHeaderFor(raw);
     const TempFile file(&fh, sizeof fh, raw.data, raw.size);
     TBitmap b;
     b.LoadFromFile(file.Path);
@@ -579,6 +589,217 @@ TEST(TBitmap, AFailedLoadRaisesNamingItAndLeavesThePictureAsItWas)
         b.GetCanvas().SetPixel(0, 0, clOlive);
         EXPECT_EQ(Grid(b), Rows({"ob", "gk"})) << "the canvas no longer draws on the picture";
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The art for a display scale. The program carries each picture as drawn for 96, 144 and 192
+// dpi; the 150 % and 200 % resources are the 100 % name with "_150" or "_200".
+
+// A picture decoded from a resource, with its size.
+struct Art {
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> px;
+};
+
+// A name of digits only is a resource number.
+Art ArtOf(const std::string& name)
+{
+    const bool number = name.find_first_not_of("0123456789") == std::string::npos;
+    const RawBitmap raw = Resource(number ? MAKEINTRESOURCEA(std::atoi(name.c_str())) : name.c_str());
+    if (!raw.data)
+        return {};
+    return {int(raw.Header().biWidth), std::abs(int(raw.Header().biHeight)), Decode(raw)};
+}
+
+// What shrinking (or growing) `frames` equal frames of src, one by one, to frames of fw x fh
+// gives when each new pixel is the mean of the source area it covers; worked out pixel by
+// pixel over that area, apart from the separable way the platform does it.
+Art AreaMean(const Art& src, int frames, int fw, int fh)
+{
+    Art out{frames * fw, fh, std::vector<std::uint32_t>(std::size_t(frames * fw * fh))};
+    const int sfw = src.w / frames;
+    const double sx = double(sfw) / fw, sy = double(src.h) / fh;
+    for (int k = 0; k < frames; ++k)
+        for (int y = 0; y < fh; ++y)
+            for (int x = 0; x < fw; ++x) {
+                double sum[3] = {0, 0, 0};
+                for (int v = int(y * sy); v < src.h && v < (y + 1) * sy; ++v)
+                    for (int u = int(x * sx); u < sfw && u < (x + 1) * sx; ++u) {
+                        const double cover = (std::min((x + 1) * sx, u + 1.0) - std::max(x * sx, double(u)))
+                            * (std::min((y + 1) * sy, v + 1.0) - std::max(y * sy, double(v)));
+                        const std::uint32_t p = src.px[std::size_t(v) * src.w + k * sfw + u];
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += cover * ((p >> (8 * c)) & 0xFF);
+                    }
+                std::uint32_t p = 0;
+                for (int c = 0; c < 3; ++c)
+                    p |= std::uint32_t(int(sum[c] / (sx * sy) + 0.5)) << (8 * c);
+                out.px[std::size_t(y) * out.w + k * fw + x] = p;
+            }
+    return out;
+}
+
+// How many pixels differ by more than 1 in some channel (rounding may differ by 1).
+int Mismatches(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int((a[i] >> (8 * c)) & 0xFF) - int((b[i] >> (8 * c)) & 0xFF)) > 1) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+void LoadArt(TBitmap& b, const char* name)
+{
+    const int id = std::atoi(name);
+    if (id)
+        b.LoadFromResourceID(UINT(id));
+    else
+        b.LoadFromResourceName(name);
+}
+
+TEST(TBitmapDpi, AtEachDrawnScaleThePictureIsThatScalesArtAsDrawn)
+{
+    const char* const names[] = {"1000", "1002", "MAIN_TOP", "MAIN_BUTTONS", "ABOUT_GLYPH", "MAIN_ABOUT_BKG",
+                                 "EMBLEM", "EMBLEM_STRIP", "FINISHED_GLYPH"};
+    // Up, further up, and back down to where it started, on the same bitmap.
+    const struct { int dpi; const char* suffix; } steps[] = {{144, "_150"}, {192, "_200"}, {96, ""}, {192, "_200"}};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        TBitmap b;
+        LoadArt(b, name);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.dpi);
+            const Art art = ArtOf(std::string(name) + step.suffix);
+            ASSERT_FALSE(art.px.empty()) << "no resource " << name << step.suffix;
+            b.MatchDpi(step.dpi);
+            EXPECT_EQ(b.GetDpi(), step.dpi);
+            ASSERT_EQ(b.GetWidth(), art.w);
+            ASSERT_EQ(b.GetHeight(), art.h);
+            EXPECT_EQ(PixelsOf(b), art.px);
+        }
+    }
+}
+
+// Between the drawn scales the picture is the next larger art shrunk, by area means, to the
+// 100 % size times dpi / 96; a strip of frames shrinks frame by frame, so frame k starts at k
+// times the scaled frame width (9 x 96 = 864 for the strip at 120 dpi, not 693 x 1.25 = 866).
+// Above 200 % there is nothing larger: the 200 % art is grown.
+TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
+{
+    const struct { const char* name; int frames, dpi; const char* from; int w, h; } cases[] = {
+        {"MAIN_TOP", 1, 120, "MAIN_TOP_150", 500, 188},
+        {"1000", 1, 120, "1000_150", 118, 79},
+        {"1002", 1, 168, "1002_200", 123, 350},
+        {"EMBLEM", 1, 120, "EMBLEM_150", 125, 125},
+        {"EMBLEM_STRIP", 9, 120, "EMBLEM_STRIP_150", 9 * 96, 76},
+        {"FINISHED_GLYPH", 2, 100, "FINISHED_GLYPH_150", 2 * 17, 17},
+        {"MAIN_BUTTONS", 1, 72, "MAIN_BUTTONS", 150, 38},
+        {"ABOUT_GLYPH", 2, 240, "ABOUT_GLYPH_200", 2 * 40, 40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.dpi));
+        TBitmap b;
+        LoadArt(b, c.name);
+        b.MatchDpi(c.dpi, c.frames);
+        EXPECT_EQ(b.GetDpi(), c.dpi);
+        ASSERT_EQ(b.GetWidth(), c.w);
+        ASSERT_EQ(b.GetHeight(), c.h);
+        const Art from = ArtOf(c.from);
+        ASSERT_FALSE(from.px.empty());
+        EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(from, c.frames, c.w / c.frames, c.h).px), 0);
+    }
+}
+
+// A holder that knows nothing of frames may give the strip its art first; the frame-by-frame
+// scaling asked for afterwards at the same DPI still happens.
+TEST(TBitmapDpi, AskingAgainInFramesAtTheSameDpiScalesFrameByFrame)
+{
+    TBitmap b;
+    b.LoadFromResourceName("EMBLEM_STRIP");
+    b.MatchDpi(120);
+    EXPECT_EQ(b.GetWidth(), 866);
+    b.MatchDpi(120, 9);
+    ASSERT_EQ(b.GetWidth(), 9 * 96);
+    EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(ArtOf("EMBLEM_STRIP_150"), 9, 96, 76).px), 0);
+}
+
+TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
+{
+    TBitmap loaded;
+    loaded.LoadFromResourceName("MAIN_TOP");
+    TBitmap copy;
+    copy.Assign(&loaded);
+    copy.MatchDpi(144);
+    EXPECT_EQ(PixelsOf(copy), ArtOf("MAIN_TOP_150").px);
+
+    TBitmap second;
+    second.Assign(&copy);
+    EXPECT_EQ(second.GetDpi(), 144);
+    second.MatchDpi(96);
+    EXPECT_EQ(PixelsOf(second), ArtOf("MAIN_TOP").px);
+
+    TBitmap numbered;
+    numbered.LoadFromResourceID(1002);
+    second.Assign(&numbered);
+    second.MatchDpi(192);
+    EXPECT_EQ(PixelsOf(second), ArtOf("1002_200").px);
+}
+
+// A picture of the caller's own, or one made anew over a loaded one, has no art to change to.
+TEST(TBitmapDpi, APictureOfNoResourceIsLeftAsItIs)
+{
+    const RawBitmap raw = Resource(MAKEINTRESOURCEA(1000));
+    ASSERT_NE(raw.data, nullptr);
+    const BITMAPFILEHEADER fh = FileHeaderFor(raw);
+    const TempFile file(&fh, sizeof fh, raw.data, raw.size);
+
+    const struct { const char* name; std::function<void(TBitmap&)> make; } cases[] = {
+        {"drawn by the caller", [](TBitmap& b) { FromGrid(b, {"rb", "gk"}); }},
+        {"made anew over a resource", [](TBitmap& b) { b.LoadFromResourceID(1000); FromGrid(b, {"rb", "gk"}); }},
+        {"assigned a caller's picture", [](TBitmap& b) {
+             TBitmap own;
+             FromGrid(own, {"rb", "gk"});
+             b.LoadFromResourceName("EMBLEM");
+             b.Assign(&own);
+         }},
+        {"loaded from a file", [&](TBitmap& b) { b.LoadFromFile(file.Path); }},
+        {"loaded from a file over a resource", [&](TBitmap& b) { b.LoadFromResourceID(1000); b.LoadFromFile(file.Path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap b;
+        c.make(b);
+        const std::vector<std::uint32_t> before = PixelsOf(b);
+        const HBITMAP handle = b.GetHandle();
+        b.MatchDpi(192);
+        EXPECT_EQ(b.GetHandle(), handle);
+        EXPECT_EQ(PixelsOf(b), before);
+        EXPECT_EQ(b.GetDpi(), 96);
+    }
+}
+
+TEST(TBitmapDpi, ChangingScaleOverAndOverHoldsNoMoreHandles)
+{
+    TBitmap b;
+    b.LoadFromResourceName("EMBLEM_STRIP");
+    b.MatchDpi(144, 9);  // any handle made once and kept is made by now
+    const THandleKind kinds[] = {hkBitmap, hkMemoryDC, hkGdiObject};
+    int before[3];
+    for (int k = 0; k < 3; ++k)
+        before[k] = LiveHandles(kinds[k]);
+    const int dpis[] = {96, 120, 144, 168, 192, 240};
+    for (int round = 0; round < 20; ++round)
+        for (const int dpi : dpis)
+            b.MatchDpi(dpi, 9);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(LiveHandles(kinds[k]), before[k]) << "kind " << kinds[k];
+    EXPECT_EQ(b.GetWidth(), 9 * 193);  // 77 x 2.5 = 192.5 per frame at 240 dpi
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,11 @@
 #!/usr/bin/python3
 """Generates Zentrik's artwork (icon, panel textures, glyphs, emblem) into resources/.
 
+Every picture is drawn at 100 %, 150 % and 200 % (file names end in _150 and _200 for the larger
+two; the icon holds all three sizes): shapes are geometry drawn at the scale, noise textures the
+same recipe at the scaled size. Sizes scale as Windows' MulDiv(v, dpi, 96) rounds, half away
+from zero, so the program can repeat them.
+
 Run from the repository root: python3 tools/artgen/artgen.py
 Standard library only; the output is byte-for-byte the same on every run.
 """
@@ -14,6 +19,34 @@ from collections import Counter
 OUT_DIR = "resources"
 
 # Pixel centres sit at +0.5: a shape centred at (50.5, 39.5) is centred on pixel (50, 39).
+
+
+def mul_div(v, num, den):
+    """v * num / den rounded half away from zero, as Windows' MulDiv rounds."""
+    q, r = divmod(abs(v * num), den)
+    if 2 * r >= den:
+        q += 1
+    return q if v * num >= 0 else -q
+
+
+class Scale:
+    """One display scale the artwork is drawn for: 100, 150 or 200 per cent."""
+
+    def __init__(self, percent):
+        self.percent = percent
+        self.dpi = 96 * percent // 100
+        self.s = percent / 100.0
+        self.suffix = "" if percent == 100 else "_%d" % percent
+
+    def px(self, v):
+        """A 96-dpi length in pixels at this scale."""
+        return mul_div(v, self.dpi, 96)
+
+    def file(self, base, ext=".bmp"):
+        return base + self.suffix + ext
+
+
+SCALES = [Scale(100), Scale(150), Scale(200)]
 
 # ---------------------------------------------------------------- file writers
 
@@ -64,17 +97,22 @@ def write_bmp(name, width, height, bpp, rows, palette=None):
         f.write(data)
 
 
-def write_ico(name, size, rows, mask, palette):
-    """Writes a one-image 4 bpp icon; mask rows hold 1 where the pixel is transparent."""
-    head, xor = _dib(size, size, 4, rows, palette, header_height=2 * size)
-    and_bits = b"".join(_pack_row(mask[y], 1) for y in range(size - 1, -1, -1))
-    # biSizeImage covers the XOR and the AND bitmap together.
-    head = head[:20] + struct.pack("<I", len(xor) + len(and_bits)) + head[24:]
-    image = head + xor + and_bits
-    data = struct.pack("<HHH", 0, 1, 1)
-    data += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), 6 + 16)
+def write_ico(name, images, palette):
+    """Writes a 4 bpp icon of (size, rows, mask) images; mask rows hold 1 where the pixel is transparent."""
+    blobs = []
+    for size, rows, mask in images:
+        head, xor = _dib(size, size, 4, rows, palette, header_height=2 * size)
+        and_bits = b"".join(_pack_row(mask[y], 1) for y in range(size - 1, -1, -1))
+        # biSizeImage covers the XOR and the AND bitmap together.
+        head = head[:20] + struct.pack("<I", len(xor) + len(and_bits)) + head[24:]
+        blobs.append((size, head + xor + and_bits))
+    data = struct.pack("<HHH", 0, 1, len(blobs))
+    offset = 6 + 16 * len(blobs)
+    for size, image in blobs:
+        data += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
+        offset += len(image)
     with open(os.path.join(OUT_DIR, name), "wb") as f:
-        f.write(data + image)
+        f.write(data + b"".join(image for _, image in blobs))
 
 
 # ---------------------------------------------------------------- colour helpers
@@ -322,40 +360,56 @@ def offset(shape, dx, dy):
 
 
 class Canvas:
-    """An RGB picture drawn at ss x ss samples per pixel; coordinates are in output pixels."""
+    """An RGB picture of width x height pixels drawn at ss x ss samples per pixel.
 
-    def __init__(self, width, height, ss=4, background=None):
+    Shapes and colour functions take design coordinates, the 100 % ones: a design point (x, y)
+    lands on the output pixel position (x * scale + ox, y * scale + oy). So one drawing renders
+    crisply at every scale; at scale 1 with no offset the sample positions are exactly the
+    design ones.
+    """
+
+    def __init__(self, width, height, ss=4, background=None, scale=1.0, ox=0.0, oy=0.0):
         self.width, self.height, self.ss = width, height, ss
+        self.scale, self.ox, self.oy = scale, ox, oy
         self.sw, self.sh = width * ss, height * ss
         self.px = [None] * (self.sw * self.sh)  # None marks an untouched (transparent) sample
         if background is not None:
             self.fill(background)
 
     def copy(self):
-        other = Canvas(self.width, self.height, self.ss)
+        other = Canvas(self.width, self.height, self.ss, scale=self.scale, ox=self.ox, oy=self.oy)
         other.px = list(self.px)
         return other
+
+    def _design(self, i, j):
+        """The design coordinates of sample (i, j)."""
+        ss = self.ss
+        return ((i + 0.5) / ss - self.ox) / self.scale, ((j + 0.5) / ss - self.oy) / self.scale
+
+    def to_pixels(self, bbox):
+        """A design bounding box in output pixel coordinates."""
+        x0, y0, x1, y1 = bbox
+        s = self.scale
+        return (x0 * s + self.ox, y0 * s + self.oy, x1 * s + self.ox, y1 * s + self.oy)
 
     def _colour_at(self, colour, x, y):
         return colour(x, y) if callable(colour) else colour
 
     def fill(self, colour):
-        ss = self.ss
         for j in range(self.sh):
-            y = (j + 0.5) / ss
             for i in range(self.sw):
-                self.px[j * self.sw + i] = self._colour_at(colour, (i + 0.5) / ss, y)
+                x, y = self._design(i, j)
+                self.px[j * self.sw + i] = self._colour_at(colour, x, y)
 
     def draw(self, shape, colour, alpha=1.0):
         """Paints the shape; colour is an RGB tuple or a function of (x, y); alpha blends it over."""
         ss = self.ss
-        x0, y0, x1, y1 = shape.bbox
+        x0, y0, x1, y1 = self.to_pixels(shape.bbox)
         i0, i1 = max(0, int(math.floor(x0 * ss))), min(self.sw, int(math.ceil(x1 * ss)) + 1)
         j0, j1 = max(0, int(math.floor(y0 * ss))), min(self.sh, int(math.ceil(y1 * ss)) + 1)
         for j in range(j0, j1):
-            y = (j + 0.5) / ss
             for i in range(i0, i1):
-                x = (i + 0.5) / ss
+                x, y = self._design(i, j)
                 if shape.inside(x, y):
                     c = self._colour_at(colour, x, y)
                     k = j * self.sw + i
@@ -426,10 +480,12 @@ def metal(x, y, cx, cy, lo, hi):
     return lerp(lo, hi, t)
 
 
-def make_main_icon():
-    """Stopwatch face for MAINICON: a white dial in a steel bezel, crown on top, red hand."""
-    size, cx, cy = 32, 16.0, 18.5
-    cv = Canvas(size, size, ss=4)
+def make_main_icon(sc):
+    """Stopwatch face for MAINICON: a white dial in a steel bezel, crown on top, red hand.
+
+    Returns the icon image at the scale: (size, colour rows, mask rows)."""
+    size, cx, cy = sc.px(32), 16.0, 18.5
+    cv = Canvas(size, size, ss=4, scale=sc.s)
     black = (0, 0, 0)
     cv.draw(rotated(round_rect(14.5, 2.6, 17.5, 8, 0.8), cx, cy, 42), black)
     cv.draw(rotated(round_rect(15.2, 3.4, 16.8, 8, 0.5), cx, cy, 42), (128, 128, 128))
@@ -456,43 +512,52 @@ def make_main_icon():
     for row in cv.resolve():
         rows.append([q.index(c) if cover >= 0.5 else 0 for c, cover in row])
         mask.append([0 if cover >= 0.5 else 1 for c, cover in row])
-    write_ico("mainicon.ico", size, rows, mask, VGA16)
+    return size, rows, mask
 
 
-def brushed_metal(width, height, seed, streak, grain):
+def brushed_metal(width, height, seed, streak, grain, band):
     """Periodic brushed-metal detail with unit spread: long streaks, fine grain and row banding."""
     long_streaks = normalised(blur_field(noise_field(width, height, seed), streak, 0))
     fine = normalised(blur_field(noise_field(width, height, seed + 1), grain, 0))
-    banding = blur_wrap([v for v, in noise_field(1, height, seed + 2)], 1)
+    banding = blur_wrap([v for v, in noise_field(1, height, seed + 2)], band)
     return [[0.55 * long_streaks[y][x] + 0.35 * fine[y][x] + 0.45 * banding[y]
              for x in range(width)] for y in range(height)]
 
 
-def make_main_top():
+def make_main_top(sc):
     """Light brushed silver behind the big digits; every term is periodic, so it tiles."""
-    w, h = 400, 150
-    detail = brushed_metal(w, h, 11, streak=30, grain=3)
+    w, h = sc.px(400), sc.px(150)
+    detail = brushed_metal(w, h, 11, streak=sc.px(30), grain=sc.px(3), band=sc.px(1))
     tint = (1.0, 1.0, 1.012)
     image = []
     for y in range(h):
         row = []
-        light = 4.5 * periodic_ramp(y, h, 64)
+        light = 4.5 * periodic_ramp(y, h, sc.px(64))
         for x in range(w):
             sheen = 3.5 * math.cos(2 * math.pi * (x / w - y / h))
             v = 226 + light + sheen + 3.2 * detail[y][x]
             row.append(rgb8(tuple(v * t for t in tint)))
         image.append(row)
-    write_bmp("main_top.bmp", w, h, 24, image)
+    if sc.percent == 100:
+        write_bmp(sc.file("main_top"), w, h, 24, image)
+        return
+    # The texture has a few dozen colours: at the larger scales an exact palette of them keeps
+    # every pixel and takes a third of the bytes.
+    palette = sorted(set(c for row in image for c in row), key=lambda c: (luma(c), c))
+    assert len(palette) <= 256, len(palette)
+    index = {c: i for i, c in enumerate(palette)}
+    write_bmp(sc.file("main_top"), w, h, 8, [[index[c] for c in row] for row in image], palette)
 
 
-def make_main_buttons():
+def make_main_buttons(sc):
     """Darker, cooler brushed steel behind the buttons, quantised to a 133-colour palette."""
-    w, h = 200, 50
-    detail = brushed_metal(w, h, 23, streak=14, grain=2)
-    hue = normalised(blur_field(noise_field(w, h, 24), 20, 2))  # drifts between cooler and warmer steel
+    w, h = sc.px(200), sc.px(50)
+    detail = brushed_metal(w, h, 23, streak=sc.px(14), grain=sc.px(2), band=sc.px(1))
+    # drifts between cooler and warmer steel
+    hue = normalised(blur_field(noise_field(w, h, 24), sc.px(20), sc.px(2)))
     image = []
     for y in range(h):
-        light = 5.0 * periodic_ramp(y, h, 34)
+        light = 5.0 * periodic_ramp(y, h, sc.px(34))
         row = []
         for x in range(w):
             sheen = 2.5 * math.cos(2 * math.pi * (2 * x / w + y / h))
@@ -501,17 +566,19 @@ def make_main_buttons():
             row.append((v * (1 - cool), v * (1 - cool / 2.5), v * (1 + cool)))
         image.append(row)
     palette = median_cut([rgb8(c) for row in image for c in row], 133)
-    write_bmp("main_buttons.bmp", w, h, 8, Quantiser(palette).rows(image), palette)
+    write_bmp(sc.file("main_buttons"), w, h, 8, Quantiser(palette).rows(image), palette)
 
 
 GLYPH_KEY = (128, 128, 0)  # olive: the transparent colour of the button glyphs
 
 
-def glyph_pair(draw):
-    """A 32x16 normal + disabled glyph strip from a drawing function on a 16x16 canvas."""
-    cv = Canvas(16, 16, ss=6)
+def glyph_pair(draw, sc):
+    """A normal + disabled glyph strip (32x16 at 100 %) from a drawing function on a 16x16 design canvas."""
+    n = sc.px(16)
+    cv = Canvas(n, n, ss=6, scale=sc.s)
     draw(cv)
     cells = cv.resolve()
+    d = sc.px(1)  # how far down and right the disabled image's white relief lies
     normal = [[rgb8(c) if cover >= 0.5 else GLYPH_KEY for c, cover in row] for row in cells]
     disabled = []
     for y, row in enumerate(cells):
@@ -520,7 +587,7 @@ def glyph_pair(draw):
             if cover >= 0.5:
                 g = 118 + 0.5 * luma(c)
                 out.append(rgb8((g, g, g)))
-            elif y > 0 and x > 0 and cells[y - 1][x - 1][1] >= 0.5:
+            elif y >= d and x >= d and cells[y - d][x - d][1] >= 0.5:
                 out.append((255, 255, 255))
             else:
                 out.append(GLYPH_KEY)
@@ -528,7 +595,7 @@ def glyph_pair(draw):
     return [n + d for n, d in zip(normal, disabled)]
 
 
-def make_about_glyph():
+def make_about_glyph(sc):
     """A round blue "i" info emblem."""
     def draw(cv):
         cx, cy = 8.0, 7.6
@@ -540,10 +607,11 @@ def make_about_glyph():
         cv.draw(disc(8.0, 4.0, 1.25), (255, 255, 255))
         cv.draw(union(rect(7, 6.5, 9, 11.5), rect(6, 6.5, 7, 7.5), rect(6, 11, 10, 12.2)),
                 (255, 255, 255))
-    write_bmp("about_glyph.bmp", 32, 16, 24, glyph_pair(draw))
+    strip = glyph_pair(draw, sc)
+    write_bmp(sc.file("about_glyph"), len(strip[0]), len(strip), 24, strip)
 
 
-def make_finished_glyph():
+def make_finished_glyph(sc):
     """A green check mark with a dark outline."""
     pts = [(3.0, 8.6), (6.4, 12.0), (13.0, 4.0)]
 
@@ -551,15 +619,17 @@ def make_finished_glyph():
         cv.draw(polyline(pts, 4.4), (12, 70, 20))
         cv.draw(polyline(pts, 2.6), lambda x, y: gradient(
             [(0.0, (150, 236, 120)), (1.0, (30, 150, 40))], (y - 4) / 9.0))
-    write_bmp("finished_glyph.bmp", 32, 16, 24, glyph_pair(draw))
+    strip = glyph_pair(draw, sc)
+    write_bmp(sc.file("finished_glyph"), len(strip[0]), len(strip), 24, strip)
 
 
-def make_about_bkg():
+def make_about_bkg(sc):
     """Pale cream linen for the about dialog: crossing threads in nine close tones."""
-    w, h = 94, 63
-    warp = [v for v, in noise_field(1, w, 31)]
-    weft = [v for v, in noise_field(1, h, 32)]
-    grain = blur_field(noise_field(w, h, 33), 1, 1, passes=1)
+    w, h = sc.px(94), sc.px(63)
+    thread = sc.px(1) - 1  # a thread is one pixel wide at 100 %: wider ones blur over their neighbours
+    warp = blur_wrap([v for v, in noise_field(1, w, 31)], thread)
+    weft = blur_wrap([v for v, in noise_field(1, h, 32)], thread)
+    grain = blur_field(noise_field(w, h, 33), sc.px(1), sc.px(1), passes=1)
     values = []
     for y in range(h):
         for x in range(w):
@@ -568,26 +638,26 @@ def make_about_bkg():
     level = levels_by_rank(values, [3, 6, 10, 15, 18, 17, 14, 10, 7])
     palette = [rgb8(c) for c in tones] + [(0, 0, 0)] * 7
     rows = [level[y * w:(y + 1) * w] for y in range(h)]
-    write_bmp("about_bkg.bmp", w, h, 4, rows, palette)
+    write_bmp(sc.file("about_bkg"), w, h, 4, rows, palette)
 
 
-def make_main_about_bkg():
+def make_main_about_bkg(sc):
     """Soft pale-steel clouding in five tones, behind the about box's texts."""
-    w, h = 66, 66
-    clouds = normalised(blur_field(noise_field(w, h, 41), 4, 4, passes=3))
-    grain = blur_field(noise_field(w, h, 42), 1, 0, passes=1)
+    w, h = sc.px(66), sc.px(66)
+    clouds = normalised(blur_field(noise_field(w, h, 41), sc.px(4), sc.px(4), passes=3))
+    grain = blur_field(noise_field(w, h, 42), sc.px(1), 0, passes=1)
     values = [clouds[y][x] + 0.35 * grain[y][x] for y in range(h) for x in range(w)]
     tones = [(226, 230, 236), (232, 235, 240), (237, 240, 244), (242, 244, 247), (247, 248, 250)]
     level = levels_by_rank(values, [8, 24, 36, 24, 8])
     palette = tones + [(0, 0, 0)] * 11
     rows = [level[y * w:(y + 1) * w] for y in range(h)]
-    write_bmp("main_about_bkg.bmp", w, h, 4, rows, palette)
+    write_bmp(sc.file("main_about_bkg"), w, h, 4, rows, palette)
 
 
-def make_about_sidebar():
+def make_about_sidebar(sc):
     """Deep blue side bar: a small steel dial at the top and ZENTRIK reading upwards."""
-    w, h = 70, 200
-    cv = Canvas(w, h, ss=3)
+    w, h = 70, 200  # design size; the drawing is sc.px(w) x sc.px(h) pixels
+    cv = Canvas(sc.px(w), sc.px(h), ss=3, scale=sc.s)
     cv.fill(lambda x, y: lerp(gradient([(0.0, (46, 78, 150)), (0.55, (22, 40, 98)), (1.0, (8, 14, 40))],
                                        y / h),
                               (0, 0, 0), 0.35 * ((x - 35) / 35.0) ** 2))
@@ -623,22 +693,41 @@ def make_about_sidebar():
     cv.draw(rect(0, 0, 1, h), (0, 0, 0), alpha=0.4)
     image = [[rgb8(c) for c in row] for row in cv.image()]
     palette = median_cut([c for row in image for c in row], 256)
-    write_bmp("about_sidebar.bmp", w, h, 8, Quantiser(palette).rows(image), palette)
+    write_bmp(sc.file("about_sidebar"), cv.width, cv.height, 8, Quantiser(palette).rows(image), palette)
 
 
 # The emblem's hand turns about the centre of the block that the animation strip repeats.
+# At 100 %: the emblem is 100 x 100, the block's first column 12, first row 9, 77 x 61 pixels.
 EMBLEM_SIZE = 100
-STRIP_BLOCK = (12, 9, 88, 69)  # first column, first row, last column, last row (inclusive)
+STRIP_LEFT, STRIP_TOP, STRIP_WIDTH, STRIP_HEIGHT = 12, 9, 77, 61
 STRIP_FRAMES = 9
 HAND_STEP = 40  # degrees per frame
-EMBLEM_CX = (STRIP_BLOCK[0] + STRIP_BLOCK[2] + 1) / 2.0
-EMBLEM_CY = (STRIP_BLOCK[1] + STRIP_BLOCK[3] + 1) / 2.0
+EMBLEM_CX = STRIP_LEFT + STRIP_WIDTH / 2.0  # design coordinates of the pivot: (50.5, 39.5)
+EMBLEM_CY = STRIP_TOP + STRIP_HEIGHT / 2.0
 
 
-def emblem_base():
+def strip_block(sc):
+    """The block each strip frame shows at the scale: first column, first row, last column, last row.
+
+    Each of its numbers is scaled on its own (MulDiv), as the program scales them."""
+    left, top = sc.px(STRIP_LEFT), sc.px(STRIP_TOP)
+    return left, top, left + sc.px(STRIP_WIDTH) - 1, top + sc.px(STRIP_HEIGHT) - 1
+
+
+def emblem_canvas(sc):
+    """An empty emblem canvas; the design pivot lands on the centre of the scaled block, so the
+    hand turns about the middle of the frames however the block's numbers rounded."""
+    x0, y0, x1, y1 = strip_block(sc)
+    ox = (x0 + x1 + 1) / 2.0 - EMBLEM_CX * sc.s
+    oy = (y0 + y1 + 1) / 2.0 - EMBLEM_CY * sc.s
+    size = sc.px(EMBLEM_SIZE)
+    return Canvas(size, size, ss=4, scale=sc.s, ox=ox, oy=oy)
+
+
+def emblem_base(sc):
     """The emblem without its hand: a white dial in a steel case, crown, pushers and the name."""
     cx, cy = EMBLEM_CX, EMBLEM_CY
-    cv = Canvas(EMBLEM_SIZE, EMBLEM_SIZE, ss=4)
+    cv = emblem_canvas(sc)
     cv.fill(lambda x, y: gradient([(0.0, (40, 50, 74)), (0.6, (14, 18, 30)), (1.0, (6, 7, 12))],
                                   math.hypot(x - cx, y - cy) / 62.0))
     steel_lo, steel_hi = (84, 90, 104), (242, 244, 248)
@@ -696,44 +785,47 @@ def hand_shapes(degrees):
             (disc(cx - 0.6, cy - 0.6, 1.0), (255, 140, 130), 0.8)]
 
 
-def emblem_with_hand(base, degrees):
+def emblem_with_hand(base, degrees, sc):
     cv = base.copy()
-    x0, y0, x1, y1 = STRIP_BLOCK
+    x0, y0, x1, y1 = strip_block(sc)
     for shape, colour, alpha in hand_shapes(degrees):
-        bx0, by0, bx1, by1 = shape.bbox
+        bx0, by0, bx1, by1 = cv.to_pixels(shape.bbox)
         # The hand must stay strictly inside the strip block so the frames join the still emblem.
-        assert x0 + 1 <= bx0 and bx1 <= x1 and y0 + 1 <= by0 and by1 <= y1, (degrees, shape.bbox)
+        assert x0 + 1 <= bx0 and bx1 <= x1 and y0 + 1 <= by0 and by1 <= y1, (sc.percent, degrees, shape.bbox)
         cv.draw(shape, colour, alpha)
     return [[rgb8(c) for c in row] for row in cv.image()]
 
 
-def make_emblem_and_strip():
+def make_emblem_and_strip(sc):
     """The emblem (hand at 12) and the strip of nine hand positions, sharing one 200-colour palette."""
-    base = emblem_base()
-    frames = [emblem_with_hand(base, k * HAND_STEP) for k in range(STRIP_FRAMES)]
-    x0, y0, x1, y1 = STRIP_BLOCK
+    base = emblem_base(sc)
+    frames = [emblem_with_hand(base, k * HAND_STEP, sc) for k in range(STRIP_FRAMES)]
+    x0, y0, x1, y1 = strip_block(sc)
     sample = [c for row in frames[0] for c in row]
     for frame in frames[1:]:
         sample += [c for row in frame[y0:y1 + 1] for c in row[x0:x1 + 1]]
     palette = median_cut(sample, 200)
     q = Quantiser(palette)
     indexed = [q.rows(frame) for frame in frames]
-    write_bmp("emblem.bmp", EMBLEM_SIZE, EMBLEM_SIZE, 8, indexed[0], palette)
+    write_bmp(sc.file("emblem"), base.width, base.height, 8, indexed[0], palette)
     strip = [sum((frame[y][x0:x1 + 1] for frame in indexed), []) for y in range(y0, y1 + 1)]
-    write_bmp("emblem_strip.bmp", len(strip[0]), len(strip), 8, strip, palette)
+    # The program finds frame k at k times the scaled frame width: the strip holds whole frames.
+    assert (len(strip[0]), len(strip)) == (STRIP_FRAMES * sc.px(STRIP_WIDTH), sc.px(STRIP_HEIGHT))
+    write_bmp(sc.file("emblem_strip"), len(strip[0]), len(strip), 8, strip, palette)
 
 
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
-    make_main_icon()
-    make_main_top()
-    make_main_buttons()
-    make_about_glyph()
-    make_about_bkg()
-    make_about_sidebar()
-    make_main_about_bkg()
-    make_emblem_and_strip()
-    make_finished_glyph()
+    write_ico("mainicon.ico", [make_main_icon(sc) for sc in SCALES], VGA16)
+    for sc in SCALES:
+        make_main_top(sc)
+        make_main_buttons(sc)
+        make_about_glyph(sc)
+        make_about_bkg(sc)
+        make_about_sidebar(sc)
+        make_main_about_bkg(sc)
+        make_emblem_and_strip(sc)
+        make_finished_glyph(sc)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Re-reads the generated artwork in resources/ and verifies its formats; exits 1 on any mismatch.
+"""Re-reads the generated artwork in resources/ and verifies its formats at every scale; exits 1 on any mismatch.
 
 Run from the repository root: python3 tools/artgen/check_art.py
 """
@@ -9,21 +9,35 @@ import sys
 
 RES = "resources/"
 
-# file, width, height, bits per pixel, palette entries (biClrUsed), colours actually used (None: any)
+# The scales drawn, as the DPI they are for, and the file name ending of each.
+SCALES = [(96, ""), (144, "_150"), (192, "_200")]
+
+
+def mul_div(v, dpi):
+    """v * dpi / 96 rounded half away from zero (Windows' MulDiv), for v >= 0."""
+    q, r = divmod(v * dpi, 96)
+    return q + (2 * r >= 96)
+
+
+# base name, width, height at 100 %, frames side by side, bits per pixel, palette entries
+# (biClrUsed), colours actually used (None: any). A strip of frames is frames times the scaled
+# frame width wide. Bits per pixel and palette entries may differ by scale: (at 100 %, larger);
+# None palette entries: any number.
 BITMAPS = [
-    ("main_top.bmp", 400, 150, 24, 0, None),
-    ("main_buttons.bmp", 200, 50, 8, 133, None),
-    ("about_glyph.bmp", 32, 16, 24, 0, None),
-    ("about_bkg.bmp", 94, 63, 4, 16, 9),
-    ("about_sidebar.bmp", 70, 200, 8, 256, None),
-    ("main_about_bkg.bmp", 66, 66, 4, 16, 5),
-    ("emblem.bmp", 100, 100, 8, 200, None),
-    ("emblem_strip.bmp", 693, 61, 8, 200, None),
-    ("finished_glyph.bmp", 32, 16, 24, 0, None),
+    ("main_top", 400, 150, 1, (24, 8), (0, None), None),
+    ("main_buttons", 200, 50, 1, 8, 133, None),
+    ("about_glyph", 32, 16, 2, 24, 0, None),
+    ("about_bkg", 94, 63, 1, 4, 16, 9),
+    ("about_sidebar", 70, 200, 1, 8, 256, None),
+    ("main_about_bkg", 66, 66, 1, 4, 16, 5),
+    ("emblem", 100, 100, 1, 8, 200, None),
+    ("emblem_strip", 693, 61, 9, 8, 200, None),
+    ("finished_glyph", 32, 16, 2, 24, 0, None),
 ]
 
-STRIP_BLOCK = (12, 9, 88, 69)  # emblem columns and rows that each strip frame shows, ends included
-FRAME_W, FRAME_H, FRAMES = 77, 61, 9
+# At 100 %: the emblem's first column and row that each strip frame shows, and the frame's size.
+FRAME_LEFT, FRAME_TOP, FRAME_W, FRAME_H, FRAMES = 12, 9, 77, 61, 9
+ICON_SIZE = 32
 
 failures = []
 
@@ -90,6 +104,8 @@ def read_bmp(name):
 
 def check_bitmap(name, width, height, bpp, clr_used, used):
     bmp = read_bmp(name)
+    if clr_used is None:
+        clr_used = bmp["clr_used"]
     got = (bmp["width"], bmp["height"], bmp["bpp"], bmp["clr_used"])
     if got != (width, height, bpp, clr_used):
         fail(name, "is %dx%d %d bpp, %d palette entries; want %dx%d %d bpp, %d" % (got + (width, height, bpp,
@@ -108,71 +124,92 @@ def check_bitmap(name, width, height, bpp, clr_used, used):
 
 
 def check_icon():
+    """One 4 bpp image per scale (32, 48 and 64 pixels), in that order, packed one after the other."""
     name = "mainicon.ico"
     with open(RES + name, "rb") as f:
         blob = f.read()
     reserved, kind, count = struct.unpack_from("<HHH", blob, 0)
-    if (reserved, kind, count) != (0, 1, 1):
-        fail(name, "icon directory %r, want one icon image" % ((reserved, kind, count),))
-    w, h, colours, _, planes, bpp, size, off = struct.unpack_from("<BBBBHHII", blob, 6)
-    if (w, h, colours, bpp) != (32, 32, 16, 4) or off + size != len(blob):
-        fail(name, "directory entry %dx%d, %d colours, %d bpp, %d bytes at %d" % (w, h, colours, bpp, size, off))
-    dib = read_dib(name, blob[off:], height_factor=2)
-    if (dib["width"], dib["height"], dib["bpp"], len(dib["palette"])) != (32, 32, 4, 16):
-        fail(name, "image %dx%d %d bpp, palette %d" % (dib["width"], dib["height"], dib["bpp"],
-                                                        len(dib["palette"])))
-    mask = unpack_rows(dib["rest"], 32, 32, 1)
-    if len(dib["rest"]) != stride(32, 1) * 32:
-        fail(name, "AND mask %d bytes, want %d" % (len(dib["rest"]), stride(32, 1) * 32))
-    opaque = sum(1 for row in mask for v in row if v == 0)
-    if not 0 < opaque < 32 * 32 or mask[0][0] != 1:
-        fail(name, "AND mask has %d opaque pixels, corner opaque %s" % (opaque, mask[0][0] == 0))
-    leaks = sum(1 for y in range(32) for x in range(32) if mask[y][x] and dib["rows"][y][x] != 0)
-    if leaks:
-        fail(name, "%d transparent pixels are not black in the colour image" % leaks)
-    print("%-20s %3dx%-3d %2d bpp  palette %3d  opaque pixels %d" % (
-        name, dib["width"], dib["height"], dib["bpp"], len(dib["palette"]), opaque))
+    if (reserved, kind, count) != (0, 1, len(SCALES)):
+        fail(name, "icon directory %r, want %d icon images" % ((reserved, kind, count), len(SCALES)))
+        return
+    end = 6 + 16 * count
+    for k, (dpi, _) in enumerate(SCALES):
+        want = mul_div(ICON_SIZE, dpi)
+        label = "%s %dx%d" % (name, want, want)
+        w, h, colours, _, planes, bpp, size, off = struct.unpack_from("<BBBBHHII", blob, 6 + 16 * k)
+        if (w, h, colours, bpp) != (want, want, 16, 4) or off != end or off + size > len(blob):
+            fail(label, "directory entry %dx%d, %d colours, %d bpp, %d bytes at %d" % (w, h, colours, bpp, size, off))
+            return
+        end = off + size
+        dib = read_dib(label, blob[off:off + size], height_factor=2)
+        if (dib["width"], dib["height"], dib["bpp"], len(dib["palette"])) != (want, want, 4, 16):
+            fail(label, "image %dx%d %d bpp, palette %d" % (dib["width"], dib["height"], dib["bpp"],
+                                                             len(dib["palette"])))
+            continue
+        mask = unpack_rows(dib["rest"], want, want, 1)
+        if len(dib["rest"]) != stride(want, 1) * want:
+            fail(label, "AND mask %d bytes, want %d" % (len(dib["rest"]), stride(want, 1) * want))
+        opaque = sum(1 for row in mask for v in row if v == 0)
+        if not 0 < opaque < want * want or mask[0][0] != 1:
+            fail(label, "AND mask has %d opaque pixels, corner opaque %s" % (opaque, mask[0][0] == 0))
+        leaks = sum(1 for y in range(want) for x in range(want) if mask[y][x] and dib["rows"][y][x] != 0)
+        if leaks:
+            fail(label, "%d transparent pixels are not black in the colour image" % leaks)
+        print("%-20s %3dx%-3d %2d bpp  palette %3d  opaque pixels %d" % (
+            label, dib["width"], dib["height"], dib["bpp"], len(dib["palette"]), opaque))
+    if end != len(blob):
+        fail(name, "%d bytes after the last image" % (len(blob) - end))
 
 
-def check_glyph(name, bmp):
-    """Both 16x16 halves key their background with the bottom-left pixel, and that colour is the same."""
-    rows = bmp["rows"]
-    keys = [rows[15][0], rows[15][16]]
+def check_glyph(name, bmp, dpi):
+    """Both square halves key their background with the bottom-left pixel, and that colour is the same."""
+    rows, n = bmp["rows"], mul_div(16, dpi)
+    keys = [rows[n - 1][0], rows[n - 1][n]]
     if keys[0] != keys[1]:
         fail(name, "transparent corners differ: %r %r" % tuple(keys))
-    for half in (0, 16):
-        drawn = sum(1 for y in range(16) for x in range(half, half + 16) if rows[y][x] != keys[0])
-        if not 20 < drawn < 16 * 16 - 40:
+    area = (dpi / 96.0) ** 2  # the limits below are for the 16 x 16 halves of 100 %
+    for half in (0, n):
+        drawn = sum(1 for y in range(n) for x in range(half, half + n) if rows[y][x] != keys[0])
+        if not 20 * area < drawn < (16 * 16 - 40) * area:
             fail(name, "half at column %d draws %d pixels" % (half, drawn))
 
 
-def check_strip(emblem, strip):
+def check_strip(name, emblem, strip, dpi):
+    """Frame 0 is the still emblem's block, and every frame's edge is the same as frame 0's."""
     if emblem["palette"] != strip["palette"]:
-        fail("emblem_strip.bmp", "palette differs from emblem.bmp")
-    x0, y0, x1, y1 = STRIP_BLOCK
+        fail(name, "palette differs from the emblem's")
+    x0, y0 = mul_div(FRAME_LEFT, dpi), mul_div(FRAME_TOP, dpi)
+    frame_w, frame_h = mul_div(FRAME_W, dpi), mul_div(FRAME_H, dpi)
+    x1, y1 = x0 + frame_w - 1, y0 + frame_h - 1
     block = [row[x0:x1 + 1] for row in emblem["rows"][y0:y1 + 1]]
-    frames = [[row[FRAME_W * k:FRAME_W * (k + 1)] for row in strip["rows"]] for k in range(FRAMES)]
+    frames = [[row[frame_w * k:frame_w * (k + 1)] for row in strip["rows"]] for k in range(FRAMES)]
     if frames[0] != block:
-        fail("emblem_strip.bmp", "frame 0 is not the emblem's block (%d..%d, %d..%d)" % STRIP_BLOCK)
+        fail(name, "frame 0 is not the emblem's block (%d..%d, %d..%d)" % (x0, x1, y0, y1))
 
     def edge(frame):
         return (frame[0], frame[-1], [r[0] for r in frame], [r[-1] for r in frame])
     for k, frame in enumerate(frames):
         # The moving hand stays clear of the frame edges, so each frame joins the still emblem around it.
         if edge(frame) != edge(frames[0]):
-            fail("emblem_strip.bmp", "frame %d differs from frame 0 along its edge" % k)
+            fail(name, "frame %d differs from frame 0 along its edge" % k)
         if k and frame == frames[0]:
-            fail("emblem_strip.bmp", "frame %d shows no movement" % k)
-    print("emblem_strip.bmp     frame 0 equals emblem block %d..%d x %d..%d: %s" % (
-        x0, x1, y0, y1, "yes" if frames[0] == block else "NO"))
+            fail(name, "frame %d shows no movement" % k)
+    print("%-20s frame 0 equals emblem block %d..%d x %d..%d: %s" % (
+        name, x0, x1, y0, y1, "yes" if frames[0] == block else "NO"))
 
 
 def main():
     check_icon()
-    read = {entry[0]: check_bitmap(*entry) for entry in BITMAPS}
-    check_glyph("about_glyph.bmp", read["about_glyph.bmp"])
-    check_glyph("finished_glyph.bmp", read["finished_glyph.bmp"])
-    check_strip(read["emblem.bmp"], read["emblem_strip.bmp"])
+    for dpi, suffix in SCALES:
+        read = {}
+        for base, width, height, frames, bpp, clr_used, used in BITMAPS:
+            want_w = frames * mul_div(width // frames, dpi)
+            if isinstance(bpp, tuple):
+                bpp, clr_used = bpp[dpi != 96], clr_used[dpi != 96]
+            read[base] = check_bitmap(base + suffix + ".bmp", want_w, mul_div(height, dpi), bpp, clr_used, used)
+        for glyph in ("about_glyph", "finished_glyph"):
+            check_glyph(glyph + suffix + ".bmp", read[glyph], dpi)
+        check_strip("emblem_strip" + suffix + ".bmp", read["emblem"], read["emblem_strip"], dpi)
     for line in failures:
         print("FAIL " + line)
     print("all artwork OK" if not failures else "%d fault(s)" % len(failures))

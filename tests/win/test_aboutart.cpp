@@ -1,0 +1,146 @@
+// The about box's pictures at the dialog's DPI, pixel for pixel against the art drawn for that
+// scale: at load, at whatever DPI the Wine prefix has (this test runs again at 144 and 192 dpi),
+// and after each WM_DPICHANGED.
+#include "about/Formaboutzal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Where the pictures lie at one drawn scale: the resource name ending of its art, the size of
+// ImageZalAnim and the emblem's offset in it, and how far the main panel's picture is inset
+// by its two bevels.
+struct Scale {
+    int Dpi;
+    const char* Suffix;
+    int Picture, Offset, Inset;
+};
+const Scale Scales[] = {
+    {96, "", 87, -6, 2},
+    {144, "_150", 131, -9, 4},
+    {192, "_200", 174, -12, 4},
+};
+
+const Scale* ScaleFor(int dpi)
+{
+    for (const Scale& s : Scales)
+        if (s.Dpi == dpi)
+            return &s;
+    return nullptr;
+}
+
+// A name of digits only is a resource number.
+std::unique_ptr<TBitmap> Art(const std::string& name)
+{
+    auto b = std::make_unique<TBitmap>();
+    if (name.find_first_not_of("0123456789") == std::string::npos)
+        b->LoadFromResourceID(UINT(std::stoi(name)));
+    else
+        b->LoadFromResourceName(name);
+    return b;
+}
+
+std::uint32_t PixelAt(const TBitmap& b, int x, int y)
+{
+    return b.GetPixels()[y * b.GetWidth() + x];
+}
+
+std::vector<std::uint32_t> PixelsOf(const TBitmap& b)
+{
+    return {b.GetPixels(), b.GetPixels() + std::size_t(b.GetWidth()) * std::size_t(b.GetHeight())};
+}
+
+// What a windowed control paints of itself and its graphic children.
+std::unique_ptr<TBitmap> Shot(TWinControl& control)
+{
+    auto shot = std::make_unique<TBitmap>();
+    shot->SetSize(control.GetWidth(), control.GetHeight());
+    control.PaintContent(shot->GetCanvas().GetHandle());
+    return shot;
+}
+
+bool Inside(const TControl& c, int x, int y)
+{
+    return x >= c.GetLeft() && x < c.GetLeft() + c.GetWidth() && y >= c.GetTop() && y < c.GetTop() + c.GetHeight();
+}
+
+// The emblem in its sunken frame, the main panel's tiles around the texts, the Finished glyph
+// and the emblem's source pictures are the art drawn for s.
+void ExpectArtFor(TFormAboutZal& d, const Scale& s)
+{
+    SCOPED_TRACE(std::to_string(s.Dpi) + " dpi");
+    ASSERT_EQ(d.GetDpi(), s.Dpi);
+
+    const auto emblem = Art(std::string("EMBLEM") + s.Suffix);
+    EXPECT_EQ(PixelsOf(d.ImageZalSrc->GetPicture()), PixelsOf(*emblem));
+    EXPECT_EQ(PixelsOf(d.ImageZalSrcAnim->GetPicture()), PixelsOf(*Art(std::string("EMBLEM_STRIP") + s.Suffix)));
+    EXPECT_EQ(PixelsOf(d.ButtonDone->GetGlyph()), PixelsOf(*Art(std::string("FINISHED_GLYPH") + s.Suffix)));
+
+    ASSERT_EQ(d.ImageZalAnim->GetWidth(), s.Picture);
+    ASSERT_EQ(d.ImageZalAnim->GetHeight(), s.Picture);
+    const auto frame = Shot(*d.IPanelZalAnim);
+    int wrong = 0;
+    for (int y = 0; y < s.Picture; ++y)
+        for (int x = 0; x < s.Picture; ++x)
+            wrong += PixelAt(*frame, d.ImageZalAnim->GetLeft() + x, d.ImageZalAnim->GetTop() + y)
+                     != PixelAt(*emblem, x - s.Offset, y - s.Offset);
+    EXPECT_EQ(wrong, 0) << "pixels of the painted emblem";
+
+    // The tiles start at the inset corner; the texts, lines and the button lie on top of them.
+    const auto tile = Art(std::string("1000") + s.Suffix);
+    const TControl* onTop[] = {d.LabelTitle, d.LabelCopyright, d.LabelBy, d.LabelNames, d.BevelSplit1,
+                               d.LabelEmail, d.LabelEmailAddress, d.LabelWeb, d.LabelWebAddress,
+                               d.BevelSplit2a, d.BevelSplit2b, d.LabelMessage, d.ButtonDone, d.LabelTitleBuild};
+    const auto face = Shot(*d.IPanelMain);
+    int compared = 0;
+    wrong = 0;
+    for (int y = s.Inset; y < face->GetHeight() - s.Inset; ++y)
+        for (int x = s.Inset; x < face->GetWidth() - s.Inset; ++x) {
+            bool covered = false;
+            for (const TControl* c : onTop)
+                covered = covered || Inside(*c, x, y);
+            if (covered)
+                continue;
+            ++compared;
+            wrong += PixelAt(*face, x, y)
+                     != PixelAt(*tile, (x - s.Inset) % tile->GetWidth(), (y - s.Inset) % tile->GetHeight());
+        }
+    EXPECT_GT(compared, face->GetWidth() * face->GetHeight() / 2);
+    EXPECT_EQ(wrong, 0) << "pixels of the tiled background, of " << compared;
+}
+
+TEST(AboutBoxArt, AtLoadThePicturesAreTheArtForTheDialogsDpi)
+{
+    TFormAboutZal d(nullptr);
+    // The runs at other DPIs name the prefix's DPI here (scripts/with-wine.sh sets it).
+    if (const char* prefixDpi = std::getenv("ZENTRIK_LOGPIXELS")) {
+        EXPECT_EQ(d.GetDpi(), std::atoi(prefixDpi));
+    }
+    const Scale* s = ScaleFor(d.GetDpi());
+    ASSERT_NE(s, nullptr) << "a prefix at " << d.GetDpi() << " dpi, for which no art is drawn";
+    ExpectArtFor(d, *s);
+}
+
+// A new picture given at a scale (as the about component gives the main panel its own) takes
+// the art for that scale too.
+TEST(AboutBoxArt, AfterEachDpiChangeThePicturesAreTheArtForTheNewDpi)
+{
+    TFormAboutZal d(nullptr);
+    for (const int dpi : {192, 96, 144, 192}) {
+        RECT suggested;
+        GetWindowRect(d.GetHandle(), &suggested);
+        SendMessageA(d.GetHandle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
+        ExpectArtFor(d, *ScaleFor(dpi));
+    }
+    TBitmap background;
+    background.LoadFromResourceName("MAIN_ABOUT_BKG");
+    d.IPanelMain->SetBitmap(&background);
+    EXPECT_EQ(PixelsOf(d.IPanelMain->GetBitmap()), PixelsOf(*Art("MAIN_ABOUT_BKG_200")));
+}
+
+}  // namespace
