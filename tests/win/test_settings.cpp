@@ -972,9 +972,11 @@ void RandomRoundTrip(TAboutZal& a, const AnsiString& ini)
     SCOPED_TRACE("random round trip, seed " + std::to_string(seed) + " (set ZENTRIK_RANDOM_SEED to repeat it)");
     std::mt19937_64 rng(seed);
     for (int i = 0; i < 400; ++i) {
-        // The index in the middle, in brackets the alphabet does not hold, keeps names apart (also
-        // without regard to case) without taming their ends.
-        AnsiString name = RandomText(rng, 4) + "<" + std::to_string(i) + ">" + RandomText(rng, 4);
+        // The child's phase and the index in the middle, in brackets the alphabet does not hold,
+        // keep names apart (also without regard to case, and from the other children's, which use
+        // the same file with seeds of their own) without taming their ends.
+        AnsiString name = RandomText(rng, 4) + "<" + EnvText(ChildPhaseVar) + std::to_string(i) + ">" +
+                          RandomText(rng, 4);
         SCOPED_TRACE("setting " + std::to_string(i));
         const bool nameOk = !IniRefusesName(name);
         const bool regName = name.find('\0') == AnsiString::npos;
