@@ -28,7 +28,7 @@ set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_R
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
 target_link_libraries(zentrik PRIVATE zentrik_app)
 # Small: unused sections dropped, no symbols in the shipped executable.
-target_link_options(zentrik PRIVATE -Wl,--gc-sections -s)
+target_link_options(zentrik PRIVATE -Wl,--gc-sections -s -Wl,--file-alignment,4096)
 
 # Baseline program of the Wine benchmark (bench/run.sh).
 add_executable(bench_minimal WIN32 bench/wine/minimal.cpp)
