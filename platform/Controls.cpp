@@ -1,5 +1,5 @@
 // Controls, windowed controls and graphic controls: bounds, alignment, fonts, flicker-free
-// painting and the routing of mouse input to windowless children; 3-D borders of scaled lines.
+// painting and the routing of mouse input to windowless children.
 //
 //   TControl        bounds, parent, state, font, caption, click from press and release
 //   TWinControl     window, children, alignment and anchors, back-buffered paint, mouse routing
@@ -75,23 +75,6 @@ LPCSTR SystemCursor(TCursor cursor)
     default: return nullptr;
     }
 }
-}
-
-void DrawEdgeLines(TCanvas& canvas, RECT r, UINT edge, int lineWidth)
-{
-    const HDC dc = canvas.GetHandle();
-    if (lineWidth <= 1) {
-        DrawEdge(dc, &r, edge, BF_RECT);
-        return;
-    }
-    for (const UINT part : {edge & UINT(BDR_OUTER), edge & UINT(BDR_INNER)}) {
-        if (!part)
-            continue;
-        for (int k = 0; k < lineWidth; ++k) {
-            DrawEdge(dc, &r, part, BF_RECT);
-            InflateRect(&r, -1, -1);
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 // Controls: bounds, parent, visibility, alignment, anchors, font and caption (TControl);
 // controls with a window of their own that hold children and paint through a back buffer
 // (TWinControl); controls without a window that their parent paints and feeds with mouse
-// input (TGraphicControl); the display-scale arithmetic they lay out and draw by.
+// input (TGraphicControl).
 #pragma once
 
 #include "platform/Classes.h"
@@ -12,24 +12,6 @@
 
 class TClassInfo;
 class TWinControl;
-
-// Display scale. Layouts give lengths at DesignDpi; a form shows them at its own DPI.
-constexpr int DesignDpi = 96;
-
-// A design length in pixels at dpi, rounded to the nearest pixel (halves away from zero).
-inline int ScaleToDpi(int designValue, int dpi) { return MulDiv(designValue, dpi, DesignDpi); }
-// The design length of a length in pixels at dpi.
-inline int ScaleFromDpi(int value, int dpi) { return MulDiv(value, DesignDpi, dpi); }
-// The width of a design one-pixel line at dpi, in whole pixels: 1 up to 149 %, 2 from 150 % to
-// 249 %, 3 from 250 %, ... so that lines stay sharp and equal at every scale.
-constexpr int LineWidthForDpi(int dpi)
-{
-    const int width = (2 * dpi + DesignDpi) / (2 * DesignDpi);  // dpi / 96, rounded half up
-    return width > 1 ? width : 1;
-}
-// DrawEdge's 3-D border (BDR_... or EDGE_... with BF_RECT) inside r, each of its one-pixel lines
-// lineWidth pixels wide: the outer lines' band first, then the inner lines' band inside it.
-void DrawEdgeLines(TCanvas& canvas, RECT r, UINT edge, int lineWidth);
 
 enum TAlign : unsigned char { alNone, alTop, alBottom, alLeft, alRight, alClient };
 

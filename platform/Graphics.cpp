@@ -404,6 +404,23 @@ void TCanvas::SetPixel(int x, int y, TColor color)
     SetPixelV(FHandle, x, y, ColorToRGB(color));
 }
 
+void DrawEdgeLines(TCanvas& canvas, RECT r, UINT edge, int lineWidth)
+{
+    const HDC dc = canvas.GetHandle();
+    if (lineWidth <= 1) {
+        DrawEdge(dc, &r, edge, BF_RECT);
+        return;
+    }
+    for (const UINT part : {edge & UINT(BDR_OUTER), edge & UINT(BDR_INNER)}) {
+        if (!part)
+            continue;
+        for (int k = 0; k < lineWidth; ++k) {
+            DrawEdge(dc, &r, part, BF_RECT);
+            InflateRect(&r, -1, -1);
+        }
+    }
+}
+
 // The DC keeps the 1 x 1 monochrome bitmap it is made with: text measures the same as on any
 // screen-compatible DC, and fonts select into it far more cheaply than into a colour DIB.
 TCanvas& MeasuringCanvas()

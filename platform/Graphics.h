@@ -43,6 +43,22 @@ constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);            // 22
 COLORREF ColorToRGB(TColor color);
 
 // ---------------------------------------------------------------------------------------------
+// Display scale. Layouts give lengths at DesignDpi; a form shows them at its own DPI.
+constexpr int DesignDpi = 96;
+
+// A design length in pixels at dpi, rounded to the nearest pixel (halves away from zero).
+inline int ScaleToDpi(int designValue, int dpi) { return MulDiv(designValue, dpi, DesignDpi); }
+// The design length of a length in pixels at dpi.
+inline int ScaleFromDpi(int value, int dpi) { return MulDiv(value, DesignDpi, dpi); }
+// The width of a design one-pixel line at dpi, in whole pixels: 1 up to 149 %, 2 from 150 % to
+// 249 %, 3 from 250 %, ... so that lines stay sharp and equal at every scale.
+constexpr int LineWidthForDpi(int dpi)
+{
+    const int width = (2 * dpi + DesignDpi) / (2 * DesignDpi);  // dpi / 96, rounded half up
+    return width > 1 ? width : 1;
+}
+
+// ---------------------------------------------------------------------------------------------
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 using TFontStyles = unsigned;  // a set of TFontStyle bits
 
@@ -138,6 +154,10 @@ public:
 private:
     HDC FHandle;
 };
+
+// DrawEdge's 3-D border (BDR_... or EDGE_... with BF_RECT) inside r, each of its one-pixel lines
+// lineWidth pixels wide: the outer lines' band first, then the inner lines' band inside it.
+void DrawEdgeLines(TCanvas& canvas, RECT r, UINT edge, int lineWidth);
 
 // A canvas for measuring text, on a memory DC of its own that lives as long as the program.
 TCanvas& MeasuringCanvas();
