@@ -17,8 +17,8 @@ measure() {
   local exe=$1 title=$2 click=$3 name pid
   name=$(basename "$exe")
   wine "$exe" >/dev/null 2>&1 </dev/null &
+  pid=$!  # wine execs the program's own process in its place
   wait_until 30 "$name shows its window" client_origin "$title" $MAIN_W $MAIN_H >&2 || exit 1
-  pid=$(pgrep -n -f "$name")
   if [ "$click" = yes ]; then
     click_client "$(client_origin "$title" $MAIN_W $MAIN_H)" $START_X $BUTTON_Y
     wait_until 10 "$name runs" window_title_matching '^000:' >&2 || exit 1
