@@ -37,9 +37,6 @@ constexpr UINT SideBarResource = 1002;
 const char NamesOrlanFirst[] = "Orlan Vesk and Tavo Mirell";
 const char NamesTavoFirst[] = "Tavo Mirell and Orlan Vesk";
 
-// The build note starts this many pixels (at 96 dpi) after the title's right edge.
-constexpr int BuildNoteGap = 4;
-
 [[maybe_unused]] const TClassInfo& Registered = TAboutZal::ClassInfo();
 
 // A new empty picture, or none when no memory can be had for it.
@@ -164,10 +161,10 @@ void TAboutZal::SetAboutTitleString()
 {
     if (!FormAboutZal)
         return;
-    TLabel* title = FormAboutZal->LabelTitle;
-    title->SetCaption(FTitle + " v" + FVersion);  // the label sizes itself to the new caption
+    // The label sizes itself to the new caption.
+    FormAboutZal->LabelTitle->SetCaption(FTitle + " v" + FVersion);
     FormAboutZal->LabelTitleBuild->SetCaption("(Build " + FBuild + ")");
-    FormAboutZal->LabelTitleBuild->SetLeft(title->GetLeft() + title->GetWidth() + title->ScaleValue(BuildNoteGap));
+    FormAboutZal->PlaceTitleBuild();
 }
 
 AnsiString TAboutZal::MakeFormCaption()

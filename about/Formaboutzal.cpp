@@ -21,6 +21,8 @@ constexpr int FrameWidth = 77;
 constexpr int FrameHeight = 61;
 constexpr int FrameLeft = 12;
 constexpr int FrameTop = 9;
+// The build note starts this many pixels (at 96 dpi) after the title's right edge.
+constexpr int BuildNoteGap = 4;
 }
 
 TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
@@ -61,6 +63,14 @@ TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
 void TFormAboutZal::DpiChanged()
 {
     PrepareAnimation(GetDpi());
+    if (FTitleBuildPlaced)
+        PlaceTitleBuild();
+}
+
+void TFormAboutZal::PlaceTitleBuild()
+{
+    LabelTitleBuild->SetLeft(LabelTitle->GetLeft() + LabelTitle->GetWidth() + LabelTitle->ScaleValue(BuildNoteGap));
+    FTitleBuildPlaced = true;
 }
 
 // The emblem is centred on the image, so its outer rows and columns fall outside. The frame

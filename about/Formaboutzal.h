@@ -18,8 +18,12 @@ public:
     // Gives the emblem and its strip their art for dpi, sizes the frame geometry by it and
     // draws the still emblem into ImageZalAnim, a picture of the image's own size.
     void PrepareAnimation(int dpi);
+    // Puts the build note a small gap (scaled for the dialog's DPI) behind the title, which sizes
+    // itself to its caption; until then the note stands where the layout puts it.
+    void PlaceTitleBuild();
     // Once the layout stands at the dialog's DPI, at load and after every change of it: the
-    // animation is prepared for that DPI.
+    // animation is prepared for that DPI, and a placed build note is placed again behind the
+    // title's new width (text does not scale in proportion with its font).
     void DpiChanged() override;
 
     TIPanel* IPanelMain = nullptr;
@@ -53,7 +57,7 @@ public:
     void LabelWebAddressClick(TObject* Sender);
     void ButtonDoneClick(TObject* Sender);
 
-    // Where the 100 x 100 emblem sits inside ImageZalAnim (negative: it overhangs the picture).
+    // Where the emblem sits inside ImageZalAnim (negative: it overhangs the picture).
     std::int32_t AnimOffsetX = 0;
     std::int32_t AnimOffsetY = 0;
     // The strip's block of the current frame, and the block of ImageZalAnim it is copied to;
@@ -69,6 +73,8 @@ public:
 
 private:
     void OpenLink(const AnsiString& target);
+
+    bool FTitleBuildPlaced = false;  // PlaceTitleBuild has run: the note follows the title
 };
 
 // The one dialog, created, kept and destroyed by the about component; none until its first run.

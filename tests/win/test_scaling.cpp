@@ -254,19 +254,6 @@ TEST_F(Scaling, TheAboutBoxsClientChildrenAndFontsFollowTheDisplaysDpi)
     ExpectLayout(*about, AboutLayout, SystemDpi());
 }
 
-TEST_F(Scaling, TheAboutComponentPutsTheBuildNoteAScaledGapAfterTheTitle)
-{
-    TAboutZal about(nullptr);
-    {
-        DuringAboutBox driver;
-        ASSERT_EQ(about.Execute(), mrOk);
-    }
-    ASSERT_NE(FormAboutZal, nullptr);
-    const TLabel& title = *FormAboutZal->LabelTitle;
-    const std::array<int, 3> gap{4, 6, 8};
-    EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetLeft() - (title.GetLeft() + title.GetWidth()), gap[Column(SystemDpi())]);
-}
-
 TEST_F(Scaling, BevelLinesAreWholePixelsWideForTheScale)
 {
     ShowMain();
@@ -360,6 +347,26 @@ RECT ChangeDpi(TForm& form, int dpi, POINT at)
     SendMessageA(form.GetHandle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
     return suggested;
 }
+}
+
+TEST_F(Scaling, TheAboutComponentPutsTheBuildNoteAScaledGapAfterTheTitle)
+{
+    TAboutZal about(nullptr);
+    {
+        DuringAboutBox driver;
+        ASSERT_EQ(about.Execute(), mrOk);
+    }
+    ASSERT_NE(FormAboutZal, nullptr);
+    const TLabel& title = *FormAboutZal->LabelTitle;
+    const std::array<int, 3> gap{4, 6, 8};
+    EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetLeft() - (title.GetLeft() + title.GetWidth()), gap[Column(SystemDpi())]);
+    // The title's width does not scale in proportion with its font: after a DPI change the note
+    // is placed behind the title anew.
+    for (int dpi : {OtherDpi(SystemDpi()), 144, SystemDpi()}) {
+        ChangeDpi(*FormAboutZal, dpi, POINT{30, 30});
+        EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetLeft() - (title.GetLeft() + title.GetWidth()), gap[Column(dpi)])
+            << "after the change to " << dpi << " dpi";
+    }
 }
 
 TEST_F(Scaling, ADpiChangeLaysTheMainWindowOutAgainAndBackLeavesItAsItWas)
