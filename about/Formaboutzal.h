@@ -15,8 +15,10 @@ public:
     // Loads the layout, which prepares the animation for the dialog's DPI (DpiChanged).
     explicit TFormAboutZal(TComponent* Owner);
 
-    // Gives the emblem and its strip their art for dpi, sizes the frame geometry by it and
-    // draws the still emblem into ImageZalAnim, a picture of the image's own size.
+    // Gives the emblem and its strip the art drawn for dpi (between the drawn scales, frames
+    // composed into the emblem at the next larger one and scaled with it), sizes the frame
+    // geometry by dpi and draws the still emblem into ImageZalAnim, a picture of the image's own
+    // size.
     void PrepareAnimation(int dpi);
     // Puts the build note a small gap (scaled for the dialog's DPI) behind the title, which sizes
     // itself to its caption; until then the note stands where the layout puts it.
@@ -75,6 +77,12 @@ private:
     void OpenLink(const AnsiString& target);
 
     bool FTitleBuildPlaced = false;  // PlaceTitleBuild has run: the note follows the title
+    // The still emblem and the strip of frames the animation draws: the images' own pictures
+    // where art is drawn for the dialog's scale, else the scaled ones here.
+    TBitmap* FStill = nullptr;
+    TBitmap* FFrames = nullptr;
+    TBitmap FScaledStill;
+    TBitmap FScaledFrames;
 };
 
 // The one dialog, created, kept and destroyed by the about component; none until its first run.

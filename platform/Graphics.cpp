@@ -533,17 +533,39 @@ void TBitmap::LoadFromFile(const AnsiString& path)
     FSource = TResourceSource{};
 }
 
+namespace {
+// The drawn scale whose art a picture at dpi is made from.
+const DrawnScale& DrawnScaleFor(int dpi)
+{
+    for (const DrawnScale& scale : DrawnScales)
+        if (scale.Dpi >= dpi)
+            return scale;
+    return DrawnScales[std::size(DrawnScales) - 1];
+}
+}  // namespace
+
+int DrawnArtDpi(int dpi)
+{
+    return DrawnScaleFor(dpi).Dpi;
+}
+
+void TBitmap::ScaleFrom(const TBitmap& source, int width, int height)
+{
+    TBitmap scaled;
+    scaled.MakePicture(width, height);
+    if (!source.Empty() && width > 0 && height > 0)
+        ResampleBlock(source.GetPixels(), source.GetWidth(), 0, 0, source.GetWidth(), source.GetHeight(),
+                      scaled.FPixels, width, 0, 0, width, height);
+    CopyPixels(scaled);
+    FSource = TResourceSource{};
+}
+
 void TBitmap::MatchDpi(int dpi, int frames)
 {
     frames = std::max(frames, 1);
     if (!FSource.Known() || dpi <= 0 || (dpi == FSource.Dpi && frames == FSource.Frames))
         return;
-    const DrawnScale* drawn = &DrawnScales[std::size(DrawnScales) - 1];
-    for (const DrawnScale& scale : DrawnScales)
-        if (scale.Dpi >= dpi) {
-            drawn = &scale;
-            break;
-        }
+    const DrawnScale* drawn = &DrawnScaleFor(dpi);
 
     // The art drawn for that scale; a resource without it has only its 100 % art to scale.
     TGdiHandle<HBITMAP> loaded;

@@ -162,6 +162,10 @@ void DrawEdgeLines(TCanvas& canvas, RECT r, UINT edge, int lineWidth);
 // A canvas for measuring text, on a memory DC of its own that lives as long as the program.
 TCanvas& MeasuringCanvas();
 
+// The DPI of the drawn art that MatchDpi makes a picture at dpi from: the nearest drawn scale at
+// or above it, else the largest.
+int DrawnArtDpi(int dpi);
+
 // ---------------------------------------------------------------------------------------------
 // A bitmap: a 32-bit top-down DIB section with a memory DC of its own, or empty.
 // Pictures loaded from resources keep their look; their depth is not kept.
@@ -207,6 +211,9 @@ public:
     void MatchDpi(int dpi, int frames = 1);
     // The DPI the picture's art is for: 96 unless MatchDpi gave it another.
     int GetDpi() const { return FSource.Dpi; }
+    // Makes the picture source's picture scaled to width x height, each pixel the mean of the
+    // area it covers (as MatchDpi scales art); a picture of no resource.
+    void ScaleFrom(const TBitmap& source, int width, int height);
 
     // The canvas draws into the bitmap's own memory DC. Raises Exception when the bitmap is empty.
     TCanvas& GetCanvas();

@@ -420,6 +420,45 @@ TEST_F(AboutDialog, TheAnimationIsPreparedAnewForEachScaleWithItsOwnArt)
     EXPECT_TRUE(SamePixels(d.ImageZalAnim->GetPicture(), built));
 }
 
+// Between the drawn scales the frames must still join the still emblem: along the edge of the
+// animated block every frame shows what the still picture shows, and a whole turn of the
+// sequence gives back the still picture exactly.
+TEST_F(AboutDialog, BetweenTheDrawnScalesEveryFrameJoinsTheStillEmblemExactly)
+{
+    TFormAboutZal& d = *Dialog;
+    for (int dpi : {120, 168}) {
+        SCOPED_TRACE(dpi);
+        const int side = MulDiv(87, dpi, 96);
+        d.ImageZalAnim->SetBounds(1, 1, side, side);
+        AnimFrame = 0;
+        d.PrepareAnimation(dpi);
+        const TBitmap& picture = d.ImageZalAnim->GetPicture();
+        TBitmap still;
+        still.Assign(&picture);
+        const RECT block = d.AnimDestRect;
+        auto edgeDiffers = [&] {
+            int differing = 0;
+            for (int y = std::max(0, int(block.top)); y < std::min(side, int(block.bottom)); ++y)
+                for (int x = std::max(0, int(block.left)); x < std::min(side, int(block.right)); ++x) {
+                    const bool edge = y == block.top || y == block.bottom - 1 || x == block.left || x == block.right - 1;
+                    differing += edge && PixelAt(picture, x, y) != PixelAt(still, x, y);
+                }
+            return differing;
+        };
+        bool moved = false;
+        for (int tick = 1; tick <= 9; ++tick) {
+            d.TimerTimer(d.Timer);
+            EXPECT_EQ(edgeDiffers(), 0) << "frame " << AnimFrame;
+            moved = moved || !SamePixels(picture, still);
+        }
+        EXPECT_EQ(AnimFrame, 0);
+        EXPECT_TRUE(SamePixels(picture, still)) << "a whole turn does not give the still picture back";
+        EXPECT_TRUE(moved) << "the hand does not move";
+    }
+    d.ImageZalAnim->SetBounds(1, 1, 87, 87);
+    d.PrepareAnimation(96);
+}
+
 TEST_F(AboutDialog, TimerRunsOnlyWhileShownAndTheSequenceGoesOn)
 {
     TFormAboutZal& d = *Dialog;
