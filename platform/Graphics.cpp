@@ -120,10 +120,16 @@ BITMAPINFO TopDown32(int width, int height)
     return info;
 }
 
+// A bitmap loaded with LoadImageA as a DIB section, or none when it is missing or unreadable.
+TGdiHandle<HBITMAP> TryLoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags)
+{
+    return TGdiHandle<HBITMAP>(HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, flags | LR_CREATEDIBSECTION)));
+}
+
 // Loads a bitmap with LoadImageA; what names it in the message raised when that fails.
 TGdiHandle<HBITMAP> LoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags, const AnsiString& what)
 {
-    TGdiHandle<HBITMAP> loaded(HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, flags | LR_CREATEDIBSECTION)));
+    TGdiHandle<HBITMAP> loaded = TryLoadBitmapImage(module, name, flags);
     if (!loaded)
         throw Exception("Cannot load " + what + ": it is missing or not a readable bitmap");
     return loaded;
@@ -571,7 +577,7 @@ void TBitmap::MatchDpi(int dpi, int frames)
     TGdiHandle<HBITMAP> loaded;
     if (drawn->Dpi != DesignDpi) {
         const AnsiString name = (FSource.Id ? AnsiString(std::to_string(FSource.Id)) : FSource.Name) + drawn->Suffix;
-        loaded.Reset(HBITMAP(LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        loaded = TryLoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0);
         if (!loaded)
             drawn = &DrawnScales[0];
     }

@@ -48,9 +48,7 @@ int TLabel::TextWidth(const AnsiString& text) const
 {
     TCanvas& canvas = MeasuringCanvas();
     canvas.Font.Assign(GetFont());
-    RECT r{0, 0, 0, 0};
-    canvas.TextRect(r, text, DT_NOPREFIX | DT_CALCRECT);
-    return r.right;
+    return MeasureText(canvas, text).right;
 }
 
 UINT TLabel::TextFlags() const
@@ -58,13 +56,17 @@ UINT TLabel::TextFlags() const
     return DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : 0);
 }
 
-RECT TLabel::MeasureCaption(TCanvas& canvas) const
+RECT TLabel::MeasureText(TCanvas& canvas, const AnsiString& text) const
 {
     // An empty caption still takes one line's height.
-    const AnsiString text = GetCaption().empty() ? AnsiString(" ") : GetCaption();
     RECT r{0, 0, FWordWrap ? GetWidth() : 0, 0};
-    canvas.TextRect(r, text, TextFlags() | DT_CALCRECT);
+    canvas.TextRect(r, text.empty() ? AnsiString(" ") : text, TextFlags() | DT_CALCRECT);
     return r;
+}
+
+RECT TLabel::MeasureCaption(TCanvas& canvas) const
+{
+    return MeasureText(canvas, GetCaption());
 }
 
 void TLabel::AdjustSize()

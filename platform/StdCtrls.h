@@ -21,7 +21,7 @@ public:
     // that is drawn in a condensed version of the font that fits it; one that fits is drawn as without the limit.
     int GetFitWidth() const { return FFitWidth; }
     void SetFitWidth(int value);
-    // The width the label takes auto-sized on one line with that caption, in its font.
+    // The width that text takes in the label's font, measured as the caption is.
     int TextWidth(const AnsiString& text) const;
 
 protected:
@@ -32,7 +32,8 @@ protected:
 
 private:
     UINT TextFlags() const;
-    // The caption's extent on one line, or as wrapped to the label's width.
+    // The extent of text, or of the caption, on one line or as wrapped to the label's width.
+    RECT MeasureText(TCanvas& canvas, const AnsiString& text) const;
     RECT MeasureCaption(TCanvas& canvas) const;
     // Narrows the canvas font until the caption fits the fit width, when it does not already.
     void Condense(TCanvas& canvas) const;
