@@ -405,6 +405,63 @@ void TWinControl::Invalidate()
         InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
+TWinControl& TWinControl::TopLevel()
+{
+    TWinControl* top = this;
+    while (top->GetParent())
+        top = top->GetParent();
+    return *top;
+}
+
+void TWinControl::InvalidateArea(const RECT& area)
+{
+    if (!FHandle)
+        return;
+    if (TopLevel().FPaintingAtOnce)
+        UnionRect(&FPendingArea, &FPendingArea, &area);
+    else
+        InvalidateRect(GetHandle(), &area, FALSE);
+}
+
+void TWinControl::PaintChangesAtOnce(const std::function<void()>& change)
+{
+    TWinControl& top = TopLevel();
+    if (top.FPaintingAtOnce) {
+        change();  // the outer run paints
+        return;
+    }
+    try {
+        TFlagScope painting(top.FPaintingAtOnce);
+        change();
+    } catch (...) {
+        top.PaintPendingAreas();
+        throw;
+    }
+    top.PaintPendingAreas();
+}
+
+void TWinControl::PaintPendingAreas()
+{
+    const RECT area = FPendingArea;
+    FPendingArea = RECT{};
+    if (FHandle && !IsRectEmpty(&area)) {
+        bool painted = false;
+        // IsWindowVisible is false while the window or one of its parents is hidden (a minimized
+        // program hides its forms) or has its redrawing turned off.
+        if (IsWindowVisible(GetHandle()) && !IsIconic(GetAncestor(GetHandle(), GA_ROOT))) {
+            const TWindowDC dc(GetHandle());
+            painted = dc.Get() != nullptr;
+            if (painted)
+                PaintBuffered(dc.Get(), area);
+        }
+        if (!painted)
+            InvalidateRect(GetHandle(), &area, FALSE);
+    }
+    for (TControl* c : FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->PaintPendingAreas();
+}
+
 void TWinControl::Realign()
 {
     if (GetLoading() || FAligning)
@@ -747,16 +804,14 @@ TGraphicControl::TGraphicControl(TComponent* Owner) : TControl(Owner) {}
 
 void TGraphicControl::Invalidate()
 {
-    if (GetParent() && GetParent()->HandleAllocated()) {
-        const RECT b = GetBoundsRect();
-        InvalidateRect(GetParent()->GetHandle(), &b, FALSE);
-    }
+    if (GetParent())
+        GetParent()->InvalidateArea(GetBoundsRect());
 }
 
 void TGraphicControl::BoundsChanged(const RECT& oldBounds)
 {
-    if (GetParent() && GetParent()->HandleAllocated()) {
-        InvalidateRect(GetParent()->GetHandle(), &oldBounds, FALSE);
+    if (GetParent()) {
+        GetParent()->InvalidateArea(oldBounds);
         Invalidate();
     }
 }
