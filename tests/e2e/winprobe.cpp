@@ -127,7 +127,9 @@ int main(int argc, char** argv)
 {
     // Sizes and places in physical pixels, as the program sees them: to a DPI-unaware process
     // Windows (and Wine 10) report a per-monitor-aware program's windows scaled to 96 dpi.
-    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)) {
+    // Wine 8 refuses the call and keeps every process aware of the DPI already.
+    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) &&
+        GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) == DPI_AWARENESS_UNAWARE) {
         std::fprintf(stderr, "winprobe: cannot become per-monitor DPI aware (%lu)\n", GetLastError());
         return 2;
     }
