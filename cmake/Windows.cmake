@@ -145,3 +145,4 @@ endforeach()
 # The executable needs no DLL beyond Windows' own.
 add_test(NAME imports_are_system_dlls
   COMMAND ${CMAKE_SOURCE_DIR}/tests/check_imports.sh $<TARGET_FILE:zentrik>)
+set_tests_properties(imports_are_system_dlls PROPERTIES LABELS host)

@@ -242,7 +242,7 @@ TEST_F(MainWindow, EachTickPutsOnTheScreenAtOnceWhatAWholePaintShows)
         EXPECT_TRUE(nothingLeftToPaint()) << step.Shown << ": left to WM_PAINT";
         Capture(panel, screen);
         Print(panel, whole);
-        EXPECT_TRUE(SamePixels(screen, whole)) << step.Shown;
+        EXPECT_TRUE(SameColours(screen, whole)) << step.Shown;
     }
 
     // Minimized, the ticks draw nothing; restored, WM_PAINT paints the whole window anew.
@@ -260,5 +260,5 @@ TEST_F(MainWindow, EachTickPutsOnTheScreenAtOnceWhatAWholePaintShows)
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) && nothingLeftToPaint(); }));
     Capture(panel, screen);
     Print(panel, whole);
-    EXPECT_TRUE(SamePixels(screen, whole)) << "after the restore";
+    EXPECT_TRUE(SameColours(screen, whole)) << "after the restore";
 }

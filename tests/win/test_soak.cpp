@@ -198,7 +198,7 @@ TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
     EXPECT_EQ(Form->LabelMilli->GetCaption(), "00");
     TBitmap last;
     PaintedDigits(last);
-    EXPECT_TRUE(SamePixels(last, reference)) << "the zero display paints differently after the run";
+    EXPECT_TRUE(SameColours(last, reference)) << "the zero display paints differently after the run";
     EXPECT_TRUE(Errors.empty());
 }
 
