@@ -633,14 +633,36 @@ void TWinControl::PaintControls(HDC dc)
     }
 }
 
+// One back buffer, the top-level control's, serves all the windows of a form: a paint fills its
+// own area of it before copying that area out, so what other windows left there does not matter.
+// It has the form's client size, or grows for a window that does not fit; a paint that comes
+// while another one uses it (a repaint asked for from a paint) takes a buffer of its own.
 void TWinControl::PaintBuffered(HDC dc, const RECT& area)
 {
     const RECT client = GetClientRect();
     if (client.right <= 0 || client.bottom <= 0 || IsRectEmpty(&area))
         return;
-    if (FBackBuffer.GetWidth() != client.right || FBackBuffer.GetHeight() != client.bottom)
-        FBackBuffer.SetSize(client.right, client.bottom);
-    const HDC buffer = FBackBuffer.GetCanvas().GetHandle();
+    TWinControl& top = TopLevel();
+    if (top.FBackBufferInUse) {
+        TBitmap own;
+        own.SetSize(client.right, client.bottom);
+        PaintThrough(own, dc, area);
+        return;
+    }
+    TBitmap& back = top.FBackBuffer;
+    if (this == &top) {
+        if (back.GetWidth() != client.right || back.GetHeight() != client.bottom)
+            back.SetSize(client.right, client.bottom);
+    } else if (back.GetWidth() < client.right || back.GetHeight() < client.bottom) {
+        back.SetSize(std::max(back.GetWidth(), int(client.right)), std::max(back.GetHeight(), int(client.bottom)));
+    }
+    TFlagScope inUse(top.FBackBufferInUse);
+    PaintThrough(back, dc, area);
+}
+
+void TWinControl::PaintThrough(TBitmap& back, HDC dc, const RECT& area)
+{
+    const HDC buffer = back.GetCanvas().GetHandle();
     {
         ClipScope clip(buffer, area, false);
         PaintContent(buffer);

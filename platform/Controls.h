@@ -245,7 +245,9 @@ private:
     void InsertControl(TControl* child);
     void RemoveControl(TControl* child);
     void ClientResized(int dx, int dy);
+    // Paints the area into the form's back buffer and copies it onto dc.
     void PaintBuffered(HDC dc, const RECT& area);
+    void PaintThrough(TBitmap& back, HDC dc, const RECT& area);
     void PaintControls(HDC dc);
     TWinControl& TopLevel();
     // Paints the areas collected during PaintChangesAtOnce, here and in the windowed children.
@@ -262,7 +264,8 @@ private:
     TWindowHandle FHandle;
     std::vector<TControl*> FControls;  // z-order, bottom first; not owned
     TCanvas FCanvas;
-    TBitmap FBackBuffer;
+    TBitmap FBackBuffer;            // a top-level control's: the back buffer of all its windows
+    bool FBackBufferInUse = false;  // a paint into FBackBuffer goes on
     bool FAligning = false;
     bool FPaintingAtOnce = false;  // a PaintChangesAtOnce run of this top-level control goes on
     RECT FPendingArea{};           // invalidated meanwhile, painted at the run's end
