@@ -143,13 +143,6 @@ TGdiHandle<HBITMAP> LoadBitmapResource(UINT id, const AnsiString& name)
     return LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0, "bitmap resource \"" + name + "\"");
 }
 
-// The DPIs the art is drawn for, smallest first, and the ending of each one's resource name.
-struct DrawnScale {
-    int Dpi;
-    const char* Suffix;
-};
-constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "_150"}, {192, "_200"}};
-
 // How much of each source pixel one destination pixel takes when `from` pixels become `to`:
 // the destination pixel covers the source span [i * from / to, (i + 1) * from / to).
 struct Tap {
@@ -546,22 +539,6 @@ void TBitmap::LoadFromFile(const AnsiString& path)
                                                       "bitmap file \"" + path + "\"");
     Adopt(loaded.Get());
     FSource = TResourceSource{};
-}
-
-namespace {
-// The drawn scale whose art a picture at dpi is made from.
-const DrawnScale& DrawnScaleFor(int dpi)
-{
-    for (const DrawnScale& scale : DrawnScales)
-        if (scale.Dpi >= dpi)
-            return scale;
-    return DrawnScales[std::size(DrawnScales) - 1];
-}
-}  // namespace
-
-int DrawnArtDpi(int dpi)
-{
-    return DrawnScaleFor(dpi).Dpi;
 }
 
 void TBitmap::ScaleFrom(const TBitmap& source, int width, int height)
