@@ -3,13 +3,12 @@
 //   - TFont, TCanvas, TBitmap
 #include "platform/Graphics.h"
 
+#include "layout/AreaMean.h"
+
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <type_traits>
-#include <vector>
 
 COLORREF ColorToRGB(TColor color)
 {
@@ -141,61 +140,6 @@ TGdiHandle<HBITMAP> LoadBitmapResource(UINT id, const AnsiString& name)
     if (id)
         return LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0, "bitmap resource " + std::to_string(id));
     return LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0, "bitmap resource \"" + name + "\"");
-}
-
-// How much of each source pixel one destination pixel takes when `from` pixels become `to`:
-// the destination pixel covers the source span [i * from / to, (i + 1) * from / to).
-struct Tap {
-    int Index;
-    double Weight;
-};
-std::vector<std::vector<Tap>> AreaTaps(int from, int to)
-{
-    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(to));
-    const double span = double(from) / to;
-    for (int i = 0; i < to; ++i) {
-        const double lo = i * span;
-        const double hi = (i + 1) * span;
-        for (int s = int(std::floor(lo)); s < from && s < hi; ++s) {
-            const double cover = std::min(hi, s + 1.0) - std::max(lo, double(s));
-            if (cover > 0)
-                taps[std::size_t(i)].push_back({s, cover / span});
-        }
-    }
-    return taps;
-}
-
-// Scales the block (sx, sy, sw x sh) of a picture with rows of `sstride` pixels into the block
-// (dx, dy, dw x dh) of another, each destination pixel the mean of the source area it covers;
-// rows first, then columns.
-void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw, int sh,
-                   std::uint32_t* dst, int dstride, int dx, int dy, int dw, int dh)
-{
-    const auto across = AreaTaps(sw, dw);
-    const auto down = AreaTaps(sh, dh);
-    std::vector<double> rows(std::size_t(sh) * std::size_t(dw) * 3);
-    for (int y = 0; y < sh; ++y) {
-        const std::uint32_t* in = src + std::size_t(sy + y) * std::size_t(sstride) + sx;
-        for (int x = 0; x < dw; ++x) {
-            double* out = &rows[(std::size_t(y) * std::size_t(dw) + std::size_t(x)) * 3];
-            for (const Tap& t : across[std::size_t(x)])
-                for (int c = 0; c < 3; ++c)
-                    out[c] += t.Weight * double((in[t.Index] >> (8 * c)) & 0xFF);
-        }
-    }
-    for (int y = 0; y < dh; ++y) {
-        std::uint32_t* out = dst + std::size_t(dy + y) * std::size_t(dstride) + dx;
-        for (int x = 0; x < dw; ++x) {
-            double sum[3] = {0, 0, 0};
-            for (const Tap& t : down[std::size_t(y)])
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += t.Weight * rows[(std::size_t(t.Index) * std::size_t(dw) + std::size_t(x)) * 3 + std::size_t(c)];
-            std::uint32_t pixel = 0;
-            for (int c = 0; c < 3; ++c)
-                pixel |= std::uint32_t(std::clamp(int(sum[c] + 0.5), 0, 255)) << (8 * c);
-            out[x] = pixel;
-        }
-    }
 }
 
 // The face GDI is asked for. "MS Sans Serif" is a raster font on Windows (and under Wine 10),
@@ -545,9 +489,8 @@ void TBitmap::ScaleFrom(const TBitmap& source, int width, int height)
 {
     TBitmap scaled;
     scaled.MakePicture(width, height);
-    if (!source.Empty() && width > 0 && height > 0)
-        ResampleBlock(source.GetPixels(), source.GetWidth(), 0, 0, source.GetWidth(), source.GetHeight(),
-                      scaled.FPixels, width, 0, 0, width, height);
+    if (!source.Empty())
+        AreaMeanScale(source.GetPixels(), source.GetWidth(), source.GetHeight(), 1, scaled.FPixels, width, height);
     CopyPixels(scaled);
     FSource = TResourceSource{};
 }
@@ -577,12 +520,9 @@ void TBitmap::MatchDpi(int dpi, int frames)
     } else {
         const int frameWidth = ScaleToDpi(FSource.Width / frames, dpi);
         const int height = ScaleToDpi(FSource.Height, dpi);
-        const int artFrameWidth = art.GetWidth() / frames;
         TBitmap scaled;
         scaled.MakePicture(frames * frameWidth, height);
-        for (int k = 0; k < frames; ++k)
-            ResampleBlock(art.GetPixels(), art.GetWidth(), k * artFrameWidth, 0, artFrameWidth, art.GetHeight(),
-                          scaled.FPixels, scaled.GetWidth(), k * frameWidth, 0, frameWidth, height);
+        AreaMeanScale(art.GetPixels(), art.GetWidth(), art.GetHeight(), frames, scaled.FPixels, frameWidth, height);
         CopyPixels(scaled);
     }
     FSource.Dpi = dpi;
