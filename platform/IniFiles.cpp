@@ -66,6 +66,12 @@ bool TIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, do
     return StoredFloatText(Value, UserDecimalSeparator(), text) && WriteString(Section, Ident, text);
 }
 
+bool TIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, float Value)
+{
+    std::string text;
+    return StoredSingleText(Value, UserDecimalSeparator(), text) && WriteString(Section, Ident, text);
+}
+
 bool TIniFile::WriteDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime Value, DateTextKind kind)
 {
     std::string text;

@@ -34,8 +34,10 @@ public:
     bool WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value);
     bool WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value);
     bool WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value);
-    // Not for values that are not finite: no text of them reads back.
+    // Not for values that are not finite: no text of them reads back. A double's text gives back its
+    // very bits; a float's has the digits a float needs (text/NumberText.h).
     bool WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value);
+    bool WriteFloat(const AnsiString& Section, const AnsiString& Ident, float Value);
     // Dates of the years 1 to 9999 only, with four-digit years.
     bool WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
     bool WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);

@@ -239,15 +239,30 @@ TEST_F(Store, EveryMemberRoundTripsThroughEachStoreInItsStoredForm)
         EXPECT_EQ(s, -1);
     }
 
-    // A double keeps 15 significant digits in the INI file and all of its bits in the registry.
-    const double third = 1.0 / 3.0;
-    ASSERT_TRUE(About.Write("third", third, irBoth));
-    double fromIni = 0, fromReg = 0;
-    EXPECT_TRUE(About.Read("third", fromIni, irIniOnly));
-    EXPECT_TRUE(About.Read("third", fromReg, irRegOnly));
-    EXPECT_NE(fromIni, third);
-    EXPECT_NEAR(fromIni, third, 1e-15);
-    EXPECT_EQ(fromReg, third);
+    // A double keeps all of its bits in both stores: the INI text has 15 significant digits where
+    // they give the value back, and the fewest that do where they do not.
+    const struct {
+        const char* Name;
+        double Value;
+        const char* Text;
+    } doubles[] = {
+        {"sum", 0.1 + 0.2, "0.30000000000000004"},
+        {"third", 1.0 / 3.0, "0.3333333333333333"},
+        {"pi", 3.141592653589793, "3.141592653589793"},
+        {"smallest", 2.2250738585072014e-308, "2.2250738585072014E-308"},
+        {"largest", DBL_MAX, "1.7976931348623157E+308"},
+        {"tenth", 0.1, "0.1"},
+    };
+    for (const auto& c : doubles) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(About.Write(c.Name, c.Value, irBoth));
+        EXPECT_EQ(RawIni(ini, c.Name), c.Text);
+        double fromIni = 0, fromReg = 0;
+        EXPECT_TRUE(About.Read(c.Name, fromIni, irIniOnly));
+        EXPECT_TRUE(About.Read(c.Name, fromReg, irRegOnly));
+        EXPECT_EQ(fromIni, c.Value);
+        EXPECT_EQ(fromReg, c.Value);
+    }
 
     // Date only and time only: the INI file loses the other half, the registry keeps the whole value.
     const TDateTime stamp(45000.75);  // 15 March 2023, 18:00:00
@@ -749,7 +764,7 @@ TEST_F(Store, ValuesWithoutAnIniTextGoToTheRegistryOnly)
     ASSERT_TRUE(About.Write("first", 1, irIniOnly));
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double d : {nan, inf, -inf, DBL_MAX}) {
+    for (double d : {nan, inf, -inf}) {
         SCOPED_TRACE(d);
         const FileSnapshot before(ini);
         EXPECT_FALSE(About.Write("d", d, irIniOnly));
@@ -759,8 +774,7 @@ TEST_F(Store, ValuesWithoutAnIniTextGoToTheRegistryOnly)
         double back = 0;
         EXPECT_TRUE(About.Read("d", back, irRegOnly));
         EXPECT_EQ(DoubleBytes(back), ValueBytesOf(d));
-        const float f = static_cast<float>(d == DBL_MAX ? inf : d);
-        EXPECT_FALSE(About.Write("f", f, irIniOnly));
+        EXPECT_FALSE(About.Write("f", static_cast<float>(d), irIniOnly));
         const long double ld = d;
         EXPECT_FALSE(About.Write("ld", ld, irIniOnly));
     }
@@ -885,7 +899,7 @@ struct ChildFixture {
 
 // ---- A random round trip through both stores, run by each child under its settings: many values
 // of every write type under random names from a hostile alphabet. Each write is checked against
-// what the Part's conversion gives back, and a refused one against the reasons a store refuses.
+// what the store's conversion gives back, and a refused one against the reasons a store refuses.
 
 namespace {
 
@@ -916,13 +930,6 @@ bool IniRefusesName(const AnsiString& n)
 double MomentOf(double v) { return std::trunc(v) * 86400 + std::fabs(v - std::trunc(v)) * 86400; }
 
 bool InDateRange(double v) { return v > -693594.0 && v < 2958466.0; }
-
-double Fifteen(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    return std::strtod(buf, nullptr);
-}
 
 template <class T>
 T RandomBits(std::mt19937_64& rng)
@@ -1016,13 +1023,12 @@ void RandomRoundTrip(TAboutZal& a, const AnsiString& ini)
         }
         case 6: {
             const double v = rng() % 2 ? RandomBits<double>(rng) : std::ldexp(double(rng() % 1000000), int(rng() % 40) - 20);
-            const bool iniOk = nameOk && std::isfinite(v) && std::isfinite(Fifteen(v));
-            CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<double>(Fifteen(v)) : std::nullopt, regName, 0.5,
-                           same);
+            const bool iniOk = nameOk && std::isfinite(v);
+            CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<double>(v) : std::nullopt, regName, 0.5, same);
             const AnsiString ldName = name + "L";
-            const bool ldOk = !IniRefusesName(ldName) && std::isfinite(v) && std::isfinite(Fifteen(v));
+            const bool ldOk = !IniRefusesName(ldName) && std::isfinite(v);
             CheckRoundTrip(a, ini, ldName, static_cast<long double>(v),
-                           ldOk ? std::optional<long double>(Fifteen(v)) : std::nullopt, regName, 0.5L, same);
+                           ldOk ? std::optional<long double>(v) : std::nullopt, regName, 0.5L, same);
             break;
         }
         case 7: {
