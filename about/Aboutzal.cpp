@@ -382,7 +382,7 @@ void TAboutZal::MakeWrite(AnsiString fileName)
 {
     if (fileName.empty() || fileName == NoValue)
         return;
-    ClearReadOnlyAttribute(AnsiToWide(fileName));
+    ClearReadOnlyAttribute(IniFilePath(AnsiToWide(fileName)));
 }
 
 // ---- Store: the read and write drivers

@@ -95,15 +95,17 @@ public:
     // Open("0", "0"). Result: whether the registry store is open.
     bool Open();
     // iniName "0": the INI file FAppPath + FTitle + ".ini" (none for an empty title); any other text
-    // is the INI file's path. "0" is the component's no-value text, as for SetMessage: it lets one
-    // two-text member serve callers that name no file, at the cost of a file named "0". An INI path
-    // that the profile functions cannot use leaves the INI store closed. regKey is not used: the key
-    // is FRegBase + FTitle.
+    // is the INI file's path, a relative one taken from FAppPath (the profile functions would look
+    // it up in the Windows directory). "0" is the component's no-value text, as for SetMessage: it
+    // lets one two-text member serve callers that name no file, at the cost of a file named "0". An
+    // INI path that the profile functions cannot use, or that names a device (NUL, CON, COM1, ...),
+    // leaves the INI store closed. regKey is not used: the key is FRegBase + FTitle.
     bool Open(AnsiString iniName, AnsiString regKey);
     void Close();
     void CloseIni();
     void CloseReg();
-    // Clears the read-only attribute of an existing file; "0" and the empty text name none.
+    // Clears the read-only attribute of an existing file, a relative path taken from FAppPath as
+    // Open takes it; "0" and the empty text name none.
     void MakeWrite(AnsiString fileName);
 
     // Each stores the value in the stores that use names and that are open. A failed INI write

@@ -3,6 +3,7 @@
 #include "platform/IniFiles.h"
 
 #include "platform/Regional.h"
+#include "platform/RunningModule.h"
 #include "platform/WideText.h"
 #include "text/IniText.h"
 #include "text/NumberText.h"
@@ -15,7 +16,8 @@ namespace {
 
 bool UsablePath(const std::wstring& path)
 {
-    return !path.empty() && path.size() < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos;
+    return !path.empty() && path.size() < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos &&
+           !NamesDevice(path);
 }
 
 // The ANSI text as the profile functions will see it, when the code page gives it back unchanged.
@@ -34,7 +36,10 @@ TIniFile::TIniFile(const AnsiString& FileName) : TIniFile(AnsiToWide(FileName))
     FPathUsable = FPathUsable && WideExactly(FileName, exact);
 }
 
-TIniFile::TIniFile(std::wstring FileName) : FFileName(std::move(FileName)), FPathUsable(UsablePath(FFileName)) {}
+TIniFile::TIniFile(std::wstring FileName)
+    : FFileName(IniFilePath(std::move(FileName))), FPathUsable(UsablePath(FFileName))
+{
+}
 
 bool TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value)
 {
@@ -163,6 +168,11 @@ bool TIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident, TDat
 bool TIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value) const
 {
     return ReadDateText(Section, Ident, Value, DateTextKind::Time);
+}
+
+std::wstring IniFilePath(std::wstring path)
+{
+    return !path.empty() && IsRelativePath(path) ? RunningModuleDirectory() + path : path;
 }
 
 void ClearReadOnlyAttribute(const std::wstring& path)

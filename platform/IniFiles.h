@@ -8,7 +8,8 @@
 
 #include <string>
 
-// One INI file, named by its path. Every call goes to the file through the wide-character profile
+// One INI file, named by its path; a relative path names a file in the running executable's
+// directory (IniFilePath). Every call goes to the file through the wide-character profile
 // functions, so that a path the ANSI code page cannot hold still names its file; the object keeps
 // nothing but the path.
 //
@@ -28,7 +29,8 @@ public:
 
     // False for paths the profile functions cannot use: empty, of MAX_PATH (260) characters or more
     // (Windows then fails, and Wine 8 writes to a file of another name in the current directory),
-    // or holding wildcard characters.
+    // holding wildcard characters, or naming a device (NUL, CON, COM1, ..., text/IniText.h), where
+    // a write reports success and keeps nothing.
     bool GetPathUsable() const { return FPathUsable; }
 
     bool WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value);
@@ -66,6 +68,11 @@ private:
     std::wstring FFileName;
     bool FPathUsable = false;
 };
+
+// The file an INI path names: a relative path is taken from the running executable's directory,
+// where the program's own INI file lies, since the profile functions would look it up in the
+// Windows directory. Other paths, and the empty one, stay as they are.
+std::wstring IniFilePath(std::wstring path);
 
 // Clears the read-only attribute of an existing file, keeping its other attributes; does nothing
 // when the file's attributes cannot be read.

@@ -1,4 +1,5 @@
-// Values and key names as INI files keep them; window-free, tested natively.
+// Values and key names as INI files keep them, and the paths that name them; window-free, tested
+// natively.
 #include "text/IniText.h"
 
 namespace {
@@ -44,4 +45,30 @@ bool IsIniKeyName(std::string_view name)
 bool IsIniSectionName(std::string_view name)
 {
     return name.empty() || (name.find(']') == name.npos && !HasLineBreakOrZero(name) && !HasBlankEnd(name));
+}
+
+bool IsRelativePath(std::wstring_view path)
+{
+    const bool rooted = !path.empty() && (path[0] == L'\\' || path[0] == L'/');
+    const bool drive = path.size() >= 2 && path[1] == L':';
+    return !rooted && !drive;
+}
+
+bool NamesDevice(std::wstring_view path)
+{
+    std::wstring_view name = path.substr(path.find_last_of(L"\\/") + 1);  // npos + 1 is 0
+    name = name.substr(0, name.find_first_of(L".:"));
+    while (!name.empty() && name.back() == L' ')
+        name.remove_suffix(1);
+    std::wstring upper;
+    for (const wchar_t c : name)
+        upper += c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+    static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : devices)
+        if (upper == device)
+            return true;
+    // COM and LPT with a digit 1 to 9, or a superscript one, two or three.
+    return upper.size() == 4 && (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
+           ((upper[3] >= L'1' && upper[3] <= L'9') || upper[3] == L'\u00B9' || upper[3] == L'\u00B2' ||
+            upper[3] == L'\u00B3');
 }

@@ -345,6 +345,48 @@ TEST(IsIniKeyName, OnlyNamesThatAreFoundAgain)
     EXPECT_FALSE(IsIniSectionName("a\nb"));
 }
 
+TEST(IniPaths, RelativePathsAndDeviceNames)
+{
+    struct Case {
+        const wchar_t* Path;
+        bool Relative;
+        bool Device;
+    };
+    const Case cases[] = {
+        {L"settings.ini", true, false},
+        {L"sub\\settings.ini", true, false},
+        {L"..\\settings.ini", true, false},
+        {L"C:\\Apps\\Demo.ini", false, false},
+        {L"c:/Apps/Demo.ini", false, false},
+        {L"C:Demo.ini", false, false},  // drive-relative: a drive is named
+        {L"\\Demo.ini", false, false},
+        {L"\\\\server\\share\\Demo.ini", false, false},
+        {L"NUL", true, true},
+        {L"nul.ini", true, true},
+        {L"C:\\Apps\\NUL.tar.gz", false, true},
+        {L"C:\\Apps/con", false, true},
+        {L"Aux .ini", true, true},
+        {L"PRN:", true, true},
+        {L"nul..ini", true, true},
+        {L"COM1", true, true},
+        {L"lpt9.txt", true, true},
+        {L"COM\u00B9.ini", true, true},
+        {L"LPT\u00B3", true, true},
+        {L"CONIN$", true, true},
+        {L"conout$", true, true},
+        {L"COM10", true, false},
+        {L"COM0", true, false},
+        {L"NULL", true, false},
+        {L"xnul.ini", true, false},
+        {L"C:\\nul.d\\Demo.ini", false, false},  // only the last part names a file
+        {L"C:\\Apps\\", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsRelativePath(c.Path), c.Relative) << std::wstring(c.Path).size();
+        EXPECT_EQ(NamesDevice(c.Path), c.Device) << std::wstring(c.Path).size();
+    }
+}
+
 TEST(IniValueText, RandomHostileTextsReadBackOrAreRefused)
 {
     const unsigned seed = SeedFromTime();

@@ -490,6 +490,42 @@ TEST_F(Store, DefaultIniFileLiesBesideTheExecutableAndTheNamedFileReplacesIt)
     EXPECT_FALSE(KeyExists("software\\Elsewhere"));
 }
 
+TEST_F(Store, RelativeIniNameLiesBesideTheExecutable)
+{
+    // Not in the Windows directory, where the profile functions look a relative name up, nor in
+    // the current directory.
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    ASSERT_TRUE(SetCurrentDirectoryA(Scratch.c_str()));
+    const AnsiString sub = Title + "_sub";
+    ASSERT_TRUE(CreateDirectoryA((ExeDirectory() + sub).c_str(), nullptr));
+    for (const AnsiString& name : {Title + "-relative.ini", sub + "\\in-sub.ini"}) {
+        SCOPED_TRACE(name);
+        const AnsiString beside = ExeDirectory() + name;
+        {
+            std::ofstream(beside.c_str()) << "old=1\r\n";
+        }
+        // Open clears the read-only mark of that file, not of one elsewhere.
+        ASSERT_TRUE(SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(About.Open(name, "0"));
+        EXPECT_TRUE(About.Write("where", 3, irIniOnly));
+        int v = 0;
+        EXPECT_TRUE(About.Read("old", v, irIniOnly));
+        EXPECT_EQ(v, 1);
+        About.Close();
+        EXPECT_EQ(RawIni(beside, "where"), "3");
+        EXPECT_EQ(GetFileAttributesA((AnsiString(windows) + "\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(GetFileAttributesA((Scratch + "\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
+        SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(beside.c_str());
+        DeleteFileA((AnsiString(windows) + "\\" + name).c_str());
+    }
+    RemoveTree(ExeDirectory() + sub);
+    SetCurrentDirectoryA(cwd);
+}
+
 TEST_F(Store, EmptyTitleUsesTheBaseKeyAndNoIniFile)
 {
     const bool baseExisted = KeyExists(BaseKey);
@@ -820,7 +856,7 @@ TEST_F(Store, ValuesWithoutAnIniTextGoToTheRegistryOnly)
     EXPECT_TRUE(About.Write("after", 1, irIniOnly));  // the refusals left the INI half open
 }
 
-TEST_F(Store, IniPathTheProfileFunctionsCannotUseRefusesAndWritesNowhere)
+TEST_F(Store, IniPathThatNamesNoFileRefusesAndWritesNowhere)
 {
     // Under the scratch directory, so that a stray write would land where the test looks.
     AnsiString deep = Scratch;
@@ -832,8 +868,13 @@ TEST_F(Store, IniPathTheProfileFunctionsCannotUseRefusesAndWritesNowhere)
     GetCurrentDirectoryA(sizeof cwd, cwd);
     ASSERT_TRUE(SetCurrentDirectoryA(Scratch.c_str()));
     const AnsiString tooLong = deep + "\\settings.ini";  // 263 characters
-    for (const AnsiString& path : {tooLong, Scratch + "\\wild?.ini", AnsiString()}) {
-        SCOPED_TRACE(path.size());
+    // Device names, with or without a directory and an extension, name no file: what is written
+    // there is gone, though the profile functions report it written.
+    const AnsiString paths[] = {tooLong,           Scratch + "\\wild?.ini", AnsiString(), "NUL",
+                                "nul.ini",         Scratch + "\\NUL.ini",  Scratch + "\\aux .txt",
+                                "Con",             Scratch + "\\nul:",     "com1.ini"};
+    for (const AnsiString& path : paths) {
+        SCOPED_TRACE(path.substr(0, 40) + " of " + std::to_string(path.size()));
         EXPECT_TRUE(About.Open(path, "0"));  // the registry half is open
         EXPECT_FALSE(About.Write("v", 1, irIniOnly));
         EXPECT_TRUE(About.Write("v", 2, irBoth));
