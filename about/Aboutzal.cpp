@@ -358,7 +358,8 @@ bool TAboutZal::Open(AnsiString iniName, AnsiString /*regKey*/)
             const AnsiString key = FRegBase + FTitle;
             if (!FRegistry->KeyExists(key))
                 FFirstRun = true;
-            if (!FRegistry->OpenKey(key, true))
+            // A key the user may only read is read, and refuses writes.
+            if (!FRegistry->OpenKey(key, true) && !FRegistry->OpenKeyReadOnly(key))
                 FRegistry.reset();
         }
     } catch (...) {

@@ -99,7 +99,9 @@ public:
     // it up in the Windows directory). "0" is the component's no-value text, as for SetMessage: it
     // lets one two-text member serve callers that name no file, at the cost of a file named "0". An
     // INI path that the profile functions cannot use, or that names a device (NUL, CON, COM1, ...),
-    // leaves the INI store closed. regKey is not used: the key is FRegBase + FTitle.
+    // leaves the INI store closed. regKey is not used: the key is FRegBase + FTitle. A key that the
+    // user may only read (as a policy may set it) is opened for reading: it is found (FFirstRun
+    // stays as it is), its values are read, and writes to it return false.
     bool Open(AnsiString iniName, AnsiString regKey);
     void Close();
     void CloseIni();
@@ -123,7 +125,8 @@ public:
     // - dates outside the years 1 to 9999 or not finite, since the date text has four-digit years,
     //   and dates that the user's date and time formats cannot give back.
     // The registry refuses names with a zero byte or longer than 16,383 characters, and texts with
-    // a zero byte, since the registry would store another name or a cut text.
+    // a zero byte, since the registry would store another name or a cut text; and every value when
+    // the product key's access list lets the user only read it (see Open).
     //
     // Result: with the registry taking part, whether it took the value; with the INI file alone,
     // whether the INI file took it; false when neither store that the call names is open.

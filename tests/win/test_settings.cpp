@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <shlobj.h>
 
 #include <cfloat>
@@ -593,6 +594,66 @@ TEST_F(Store, ProductKeyThatCannotBeCreatedLeavesTheRegistryClosed)
     EXPECT_EQ(RawIni(ini, "v"), "4");
     EXPECT_TRUE(About.Read("v", v, irBoth));
     EXPECT_EQ(v, 4);
+}
+
+namespace {
+
+// Sets the key's access list, or with nullptr none at all (everyone may do everything).
+void SetAccessList(const AnsiString& keyPath, PACL acl)
+{
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+    SECURITY_DESCRIPTOR sd;
+    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+// For its lifetime the current user may only read the key, as a policy may set it; Wine enforces
+// an access list for the rest of the wineserver's session. The owner may always change the list.
+struct ReadOnlyKey {
+    explicit ReadOnlyKey(AnsiString keyPath) : Path(std::move(keyPath))
+    {
+        EXPLICIT_ACCESSA entry{};
+        entry.grfAccessPermissions = KEY_READ;
+        entry.grfAccessMode = SET_ACCESS;
+        entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+        entry.Trustee.ptstrName = const_cast<char*>("CURRENT_USER");
+        PACL acl = nullptr;
+        EXPECT_EQ(SetEntriesInAclA(1, &entry, nullptr, &acl), static_cast<DWORD>(ERROR_SUCCESS));
+        SetAccessList(Path, acl);
+        LocalFree(acl);
+    }
+    ~ReadOnlyKey() { SetAccessList(Path, nullptr); }
+    AnsiString Path;
+};
+
+}  // namespace
+
+TEST_F(Store, ProductKeyTheUserMayOnlyReadIsReadAndRefusesWrites)
+{
+    const AnsiString key = ProductKey(Title);
+    SetRaw(key, "FormMainTop", REG_DWORD, DwordBytes(300));
+    const ReadOnlyKey readOnly(key);
+    HKEY probe;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &probe), ERROR_ACCESS_DENIED);
+
+    EXPECT_TRUE(About.Open(Ini("readonly.ini"), "0"));
+    EXPECT_FALSE(About.FFirstRun);  // the key is there: no first start
+    int top = 0;
+    EXPECT_TRUE(About.Read("FormMainTop", top, irRegOnly));
+    EXPECT_EQ(top, 300);
+    EXPECT_FALSE(About.Write("FormMainTop", 5, irRegOnly));
+    EXPECT_FALSE(About.Write("FormMainLeft", 5, irBoth));
+    EXPECT_EQ(RawIni(Ini("readonly.ini"), "FormMainLeft"), "5");  // the INI half took it
+    // The refusals closed nothing: the key is still read.
+    top = 0;
+    EXPECT_TRUE(About.Read("FormMainTop", top, irRegOnly));
+    EXPECT_EQ(top, 300);
+    About.Close();
+    EXPECT_EQ(Raw("FormMainTop").Data, DwordBytes(300));
+    EXPECT_EQ(Raw("FormMainLeft").Status, ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Store, FailedRegistryWriteClosesTheRegistryHalf)
