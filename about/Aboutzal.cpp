@@ -478,12 +478,23 @@ bool WriteSetting(std::unique_ptr<TIniFile>& ini, std::unique_ptr<TRegistry>& re
     }
     if (!stores.Reg)
         return iniTook;
+    bool regTook = false;
     try {
-        return (reg.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
+        regTook = (reg.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
     } catch (...) {
         reg.reset();  // CloseReg: destroying the object closes its key
         return false;
     }
+    // The INI file refused a value that the registry took, and the result says the write was done:
+    // its older entry of that name goes, so that no read finds a value older than the last write.
+    if (regTook && !iniTook && stores.Ini && ini) {
+        try {
+            ini->DeleteKey(IniSection, Name);
+        } catch (...) {
+            ini.reset();  // CloseIni
+        }
+    }
+    return regTook;
 }
 
 template <class Stored, class IniWritten, class T>

@@ -98,6 +98,18 @@ bool TIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident, TDa
     return WriteDateText(Section, Ident, Value, DateTextKind::Time);
 }
 
+bool TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
+{
+    AnsiString text;
+    if (!ReadEntry(Section, Ident, text))
+        return false;
+    // ReadEntry took the names: they are exact in the code page.
+    if (!WritePrivateProfileStringW(AnsiToWide(Section).c_str(), AnsiToWide(Ident).c_str(), nullptr,
+                                    FFileName.c_str()))
+        throw Exception("Unable to write to the INI file");
+    return true;
+}
+
 bool TIniFile::ReadEntry(const AnsiString& Section, const AnsiString& Ident, AnsiString& text) const
 {
     std::wstring section, ident;

@@ -45,6 +45,10 @@ public:
     bool WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
     bool WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
 
+    // Removes the entry. False, leaving the file as it is, when there is none or the names cannot be
+    // a section and key of the file; raises Exception as the writes do.
+    bool DeleteKey(const AnsiString& Section, const AnsiString& Ident);
+
     // The entry's whole text; an empty value gives the empty text.
     bool ReadString(const AnsiString& Section, const AnsiString& Ident, AnsiString& Value) const;
     // Integer text (text/NumberText.h); an empty text does not convert.

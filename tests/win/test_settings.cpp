@@ -800,6 +800,42 @@ TEST_F(Store, HostileAndOrdinaryTextsThroughBothStores)
     EXPECT_EQ(RawIni(ini, "first"), "kept");
 }
 
+TEST_F(Store, AValueTheIniFileRefusesAndTheRegistryTakesRemovesTheOlderIniEntry)
+{
+    const AnsiString ini = Ini("refused.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    ASSERT_TRUE(About.Write("first", 1, irIniOnly));
+    struct Case {
+        const char* Name;
+        AnsiString Value;  // the INI file refuses each
+        IniRegUse Use;
+        bool Result;
+        const char* Line;  // the INI file's line afterwards
+    };
+    const Case cases[] = {
+        {"both", "new\r\ntext", irBoth, true, "<none>"},      // no read finds the older text
+        {"iniOnly", "new\r\ntext", irIniOnly, false, "iniOnly=old text"},  // the false result says it
+        {"zero", AnsiString("a\0b", 3), irBoth, false, "zero=old text"},   // neither store took it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(About.Write(c.Name, AnsiString("old text"), irBoth));
+        EXPECT_EQ(About.Write(c.Name, c.Value, c.Use), c.Result);
+        EXPECT_EQ(IniLine(ini, c.Name), c.Line);
+    }
+    AnsiString text = "default";
+    EXPECT_TRUE(About.Read("both", text, irIniOnly));
+    EXPECT_EQ(text, "default");
+    EXPECT_TRUE(About.Read("both", text, irBoth));
+    EXPECT_EQ(text, "new\r\ntext");
+    // A number without a text likewise; only that entry goes, and the INI half stays open.
+    ASSERT_TRUE(About.Write("d", 2.5, irBoth));
+    EXPECT_TRUE(About.Write("d", std::numeric_limits<double>::infinity(), irBoth));
+    EXPECT_EQ(IniLine(ini, "d"), "<none>");
+    EXPECT_EQ(RawIni(ini, "first"), "1");
+    EXPECT_TRUE(About.Write("after", 2, irIniOnly));
+}
+
 TEST_F(Store, NamesThatAreNoIniKeyGoToTheRegistryOnly)
 {
     const AnsiString ini = Ini("names.ini");
