@@ -16,7 +16,8 @@
 // Writes return true when the entry is written, and false, writing nothing, when the file could not
 // give the value back under that section and key (text/IniText.h, text/NumberText.h,
 // text/DateText.h): such a refusal is about the value, not the file. They raise Exception when the
-// file cannot be written, or when the profile functions cannot use the path at all.
+// file cannot be written, when it cannot hold the entry (a full disk: the file is then put back as
+// it was), or when the profile functions cannot use the path at all.
 //
 // Reads replace Value and return true when the key is there and its text converts; otherwise they
 // leave Value as it is (the default) and return false.
@@ -66,6 +67,14 @@ private:
     // The entry's text as the file gives it back (blanks and one pair of quotes stripped); false
     // when the key is missing or the names cannot be a section and key of the file.
     bool ReadEntry(const AnsiString& Section, const AnsiString& Ident, AnsiString& text) const;
+    // Writes one entry (value nullptr: removes it) and checks what the file itself then holds, by
+    // the profile functions' own reading of it: every other entry as it was, and the entry as a
+    // reader must give it back (readBack nullptr: none). The profile functions report success for a
+    // write that a full disk cut short (Wine 8 writes the whole file anew, so a cut loses every entry
+    // behind it, with TRUE); a file that does not hold what it must is put back as it was before the
+    // write. Raises Exception then, and when the write fails.
+    void WriteEntry(const AnsiString& Section, const AnsiString& Ident, const wchar_t* value,
+                    const AnsiString* readBack);
     bool WriteDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime Value, DateTextKind kind);
     bool ReadDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value, DateTextKind kind) const;
 

@@ -1472,3 +1472,82 @@ TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
     SetEnvironmentVariableA(ChildIniVar, nullptr);
     SetEnvironmentVariableA(ChildTitleVar, nullptr);
 }
+
+// ---- A full disk
+//
+// ctest mounts a 512 KiB tmpfs for this test (tests/support/small_disk.sh, as root); Wine sees it
+// through drive Z:, the Unix root. The test fills it and writes an entry the file has no room for.
+
+namespace {
+
+// The small disk as Wine names it, or the empty text where none is mounted.
+AnsiString SmallDisk()
+{
+    AnsiString dir = EnvText("ZENTRIK_SMALL_DISK");
+    if (dir.empty())
+        return dir;
+    for (char& c : dir)
+        if (c == '/')
+            c = '\\';
+    dir = "Z:" + dir;
+    ULARGE_INTEGER available, total;
+    if (!GetDiskFreeSpaceExA(dir.c_str(), &available, &total, nullptr) || total.QuadPart > 1024 * 1024)
+        return AnsiString();
+    return dir;
+}
+
+// Writes into the file until the disk takes no more: blocks of 4096 bytes, then ever smaller ones.
+void FillDisk(const AnsiString& file)
+{
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    static const char block[4096] = {};
+    for (DWORD size = sizeof block; size > 0;) {
+        DWORD written = 0;
+        if (!WriteFile(h, block, size, &written, nullptr) || written < size)
+            size /= 2;
+    }
+    CloseHandle(h);
+}
+
+}  // namespace
+
+TEST_F(Store, AWriteAFullDiskCannotHoldLeavesTheFileAsItWasAndReportsFalse)
+{
+    const AnsiString disk = SmallDisk();
+    if (disk.empty())
+        GTEST_SKIP() << "no small disk is mounted (tests/support/small_disk.sh needs root): a full disk is not tried";
+    const AnsiString ini = disk + "\\full.ini", filler = disk + "\\filler";
+    DeleteFileA(filler.c_str());
+    DeleteFileA(ini.c_str());
+    auto key = [](int i) { return "key" + std::to_string(100 + i); };
+    auto value = [](int i) { return AnsiString(200, static_cast<char>('a' + i % 26)); };
+    ASSERT_TRUE(About.Open(ini, "0"));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(About.Write(key(i), value(i), irIniOnly));
+    const FileSnapshot before(ini);  // 41,800 bytes
+    FillDisk(filler);
+
+    // An entry in the middle, after which the profile functions write every later entry anew, and
+    // a new one at the end.
+    const AnsiString big(20000, 'B');
+    for (const AnsiString& name : {key(119), AnsiString("new")}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(About.Open(ini, "0"));
+        EXPECT_FALSE(About.Write(name, big, irIniOnly));
+        EXPECT_TRUE(before.Unchanged()) << FileText(ini).size() << " bytes";
+        EXPECT_FALSE(About.Write(key(0), value(1), irIniOnly));  // the INI half closed
+    }
+    ASSERT_TRUE(About.Open(ini, "0"));
+    AnsiString last;
+    EXPECT_TRUE(About.Read(key(199), last, irIniOnly));
+    EXPECT_EQ(last, value(199));
+
+    // With room again, the same write is made and checked, and reports true.
+    DeleteFileA(filler.c_str());
+    EXPECT_TRUE(About.Write(key(119), big, irIniOnly));
+    About.Close();
+    EXPECT_EQ(IniLine(ini, key(119)), key(119) + "=" + big);
+    EXPECT_EQ(IniLine(ini, key(199)), key(199) + "=" + value(199));
+    DeleteFileA(ini.c_str());
+}
