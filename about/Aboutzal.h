@@ -144,6 +144,9 @@ public:
     bool Write(AnsiString Name, const double& Value, IniRegUse Use);
     bool Write(AnsiString Name, const long double& Value, IniRegUse Use);
     bool Write(AnsiString Name, const AnsiString& Value, IniRegUse Use);
+    // A TDateTime's INI text is the user's date and time formats, which hold whole seconds: the INI
+    // file keeps the value to the second (its part of a second cut), the registry keeps it exactly.
+    // The text has no fraction added, since other readers of the file parse it by those formats.
     bool Write(AnsiString Name, const TDateTime& Value, IniRegUse Use);
     // A string literal would otherwise pick the bool member.
     bool Write(AnsiString Name, const char* Value, IniRegUse Use) = delete;

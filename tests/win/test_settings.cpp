@@ -280,6 +280,25 @@ TEST_F(Store, EveryMemberRoundTripsThroughEachStoreInItsStoredForm)
     EXPECT_TRUE(About.ReadTime("timeOnly", t, irRegOnly));
     EXPECT_EQ(d.Val, 45000.75);
     EXPECT_EQ(t.Val, 45000.75);
+
+    // A date-time keeps whole seconds in the INI file, its part of a second cut (the user's time
+    // format has none, and other readers parse the text by it), and its exact value in the registry.
+    const struct {
+        double Value, FromIni;
+    } stamps[] = {
+        {45000.5 + 0.4 / 86400, 45000.5},
+        {45000.5 + 0.6 / 86400, 45000.5},
+        {45000.123456789, 45000 + (2 * 3600 + 57 * 60 + 46) / 86400.0},  // 02:57:46.666
+    };
+    for (const auto& c : stamps) {
+        SCOPED_TRACE(c.Value);
+        ASSERT_TRUE(About.Write("stamp", TDateTime(c.Value), irBoth));
+        TDateTime fromIni(1), fromReg(1);
+        EXPECT_TRUE(About.Read("stamp", fromIni, irIniOnly));
+        EXPECT_TRUE(About.Read("stamp", fromReg, irRegOnly));
+        EXPECT_DOUBLE_EQ(fromIni.Val, c.FromIni);
+        EXPECT_EQ(fromReg.Val, c.Value);
+    }
 }
 
 TEST_F(Store, IniTextsConvertOrLeaveTheVariable)
