@@ -2,13 +2,12 @@
 // the texts of numbers and dates, are window-free rules (text/); this unit applies them.
 #include "platform/IniFiles.h"
 
+#include "platform/Handles.h"
 #include "platform/Regional.h"
 #include "platform/RunningModule.h"
 #include "platform/WideText.h"
 #include "text/IniText.h"
 #include "text/NumberText.h"
-
-#include "platform/Handles.h"
 
 #include <windows.h>
 
@@ -31,8 +30,10 @@ bool WideExactly(const AnsiString& text, std::wstring& wide)
     return WideToAnsiExactly(wide, back) && back == text;
 }
 
-// Drops the profile functions' cached copy of the file, so that the next call reads the file
-// itself (Windows' documented way; under Wine 8 the call returns FALSE, as documented, and does so).
+// Drops any copy of the file that the profile functions keep, so that the next call reads the file
+// itself: a write with no section, key and value is Windows' documented flush (it returns FALSE).
+// Wine 8 and Wine 10 also read a file anew once its time has changed (the full-disk test passes
+// without this call there).
 void DropCachedCopy(const std::wstring& path) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()); }
 
 // A list that a profile function fills as texts ending in zeros, the list's end marked by one more;
