@@ -21,15 +21,21 @@ esac
 remove_prefixes() { find "$repo/build" -path "$root" -prune -o -name wineprefix-wine10 -type d -prune -exec rm -rf {} + 2>/dev/null || true; }
 trap remove_prefixes EXIT
 
+# The command sees a clean environment: CI and the ZENTRIK_ settings pass, nothing of the user's.
+passed=(PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 ZENTRIK_WINE=wine10)
+[ -n "${CI:-}" ] && passed+=("CI=$CI")
+while IFS= read -r name; do
+  [ "$name" = ZENTRIK_WINE ] || passed+=("$name=${!name}")
+done < <(compgen -e | grep '^ZENTRIK_' || true)
+
 set +e
 unshare --mount --propagation private bash -eu -c '
-  root=$1 repo=$2; shift 2
+  root=$1 repo=$2 count=$3; shift 3
   for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
   mkdir -p "$root$repo"
   mount --bind "$repo" "$root$repo"
-  exec chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 \
-    ${CI:+CI=$CI} ${ZENTRIK_LOGPIXELS:+ZENTRIK_LOGPIXELS=$ZENTRIK_LOGPIXELS} ZENTRIK_WINE=wine10 \
-    bash -c "cd \"\$1\" && shift && exec \"\$@\"" run "$PWD" "$@"
-' with-wine10 "$root" "$repo" "$repo/scripts/with-wine.sh" "$build_dir" "$@"
+  exec chroot "$root" /usr/bin/env -i "${@:1:count}" \
+    bash -c "cd \"\$1\" && shift && exec \"\$@\"" run "$PWD" "${@:count+1}"
+' with-wine10 "$root" "$repo" ${#passed[@]} "${passed[@]}" "$repo/scripts/with-wine.sh" "$build_dir" "$@"
 rc=$?
 exit $rc
