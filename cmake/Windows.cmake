@@ -60,7 +60,7 @@ set(ZENTRIK_TEST_LAYER_test_classes platform)
 set(ZENTRIK_TEST_LAYER_test_graphics platform)
 set(ZENTRIK_TEST_LAYER_test_ipanel controls)
 foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_version
-             test_version_foreign_table test_version_none)
+             test_version_foreign_table test_version_none test_version_no_file_version)
   set(ZENTRIK_TEST_LAYER_${name} about)
 endforeach()
 
@@ -108,9 +108,16 @@ foreach(src ${ZENTRIK_WIN_TESTS})
   zentrik_win_test(${name} SOURCES ${src})
 endforeach()
 
-# The settings tests briefly change the user's regional settings for child processes.
+# The settings tests briefly change the user's regional settings for child processes, and fill a
+# small disk of their own (a tmpfs mounted for them, where they run as root).
 if(TEST test_settings)
-  set_tests_properties(test_settings PROPERTIES RUN_SERIAL TRUE)
+  set(small_disk ${CMAKE_BINARY_DIR}/small_disk)
+  add_test(NAME small_disk_mount COMMAND ${CMAKE_SOURCE_DIR}/tests/support/small_disk.sh mount ${small_disk})
+  add_test(NAME small_disk_unmount COMMAND ${CMAKE_SOURCE_DIR}/tests/support/small_disk.sh unmount ${small_disk})
+  set_tests_properties(small_disk_mount PROPERTIES FIXTURES_SETUP small_disk)
+  set_tests_properties(small_disk_unmount PROPERTIES FIXTURES_CLEANUP small_disk)
+  set_tests_properties(test_settings PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED small_disk
+                       ENVIRONMENT ZENTRIK_SMALL_DISK=${small_disk})
 endif()
 # The main window's tests take the product's registry key (software\Halvercot\Zentrik) over.
 foreach(name test_mainwindow test_mainwindow_about test_forms test_scaling)
