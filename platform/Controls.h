@@ -4,6 +4,7 @@
 // input (TGraphicControl).
 #pragma once
 
+#include "layout/Alignment.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/WindowHandle.h"
@@ -12,11 +13,6 @@
 
 class TClassInfo;
 class TWinControl;
-
-enum TAlign : unsigned char { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-using TAnchors = unsigned;  // a set of TAnchorKind bits
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
