@@ -5,6 +5,8 @@ add_compile_options(-Wall -Wextra -Werror -ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
+# The release build defines NDEBUG; the tests link layers built with assertions on (CMakeLists.txt).
+set(ZENTRIK_CHECKED_LAYERS ON)
 
 # The layers over the window-free code (see CMakeLists.txt); everything but the entry point, so
 # that tests link the very code the program runs.
@@ -14,6 +16,7 @@ zentrik_layer(platform BELOW pure FOLDERS platform SOURCES
   platform/FormLoader.cpp platform/Forms.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
+target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
 zentrik_layer(controls BELOW platform FOLDERS controls SOURCES controls/IPanel.cpp)
 zentrik_layer(about BELOW controls FOLDERS about SOURCES about/Aboutzal.cpp about/Formaboutzal.cpp)
 zentrik_layer(app BELOW about FOLDERS app SOURCES app/MonotonicClock.cpp app/Unitmain.cpp)
@@ -65,7 +68,8 @@ foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_ver
 endforeach()
 
 # zentrik_win_test(NAME SOURCES... [LAYER layer] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
-# executable run under Wine, linked to LAYER (by default the one the table above names).
+# executable run under Wine, linked to LAYER (by default the one the table above names) in its
+# twin with assertions on; the test's own sources keep them on too.
 # By default it carries the program's own resources, so forms, bitmaps and the version resource load.
 function(zentrik_win_test name)
   cmake_parse_arguments(ARG "NO_RESOURCES" "LAYER" "SOURCES;RESOURCES" ${ARGN})
@@ -84,7 +88,7 @@ function(zentrik_win_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE zentrik_${ARG_LAYER} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE zentrik_${ARG_LAYER}_checked GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()

@@ -5,7 +5,6 @@
 #include "platform/FormLoader.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 
 namespace {
@@ -383,9 +382,9 @@ private:
 
 TModalResult TForm::ShowModal()
 {
-    assert(!FModal && "ShowModal is not re-entrant: this form's modal run is still going on");
-    if (GetVisible())
-        throw Exception("Cannot make a visible window modal");
+    // A form hidden during its own modal run is not visible but still modal.
+    if (FModal || GetVisible())
+        throw Exception("Cannot make a visible or modal window modal");
     HandleNeeded();
 
     const HWND activeBefore = GetActiveWindow();

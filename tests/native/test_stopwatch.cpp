@@ -208,7 +208,7 @@ TEST(MillisBetween, PresentDayReadingsGiveTheTrueDifference)
         EXPECT_EQ(MillisBetween(c.a, c.b), c.ms);
 }
 
-#if !defined(NDEBUG) && GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+#if GTEST_HAS_DEATH_TEST
 TEST(TextChangesDeathTest, AddingMoreTextsThanThereAreStops)
 {
     TextChanges changes;

@@ -309,6 +309,22 @@ TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
             SendMessageA(dialog.GetHandle(), WM_CLOSE, 0, 0);
     };
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
+
+    // Hidden during its run, the form is still modal: a second run of it is refused.
+    bool refused = false;
+    behind.OnTimer = [&](TObject*) {
+        if (!dialog.GetVisible())
+            return;
+        dialog.Hide();
+        try {
+            dialog.ShowModal();
+        } catch (const Exception&) {
+            refused = true;
+        }
+        dialog.SetModalResult(mrOk);
+    };
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(refused);
 }
 
 TEST(Form, OnDestroyFiresOnceWhileTheDerivedFormIsWhole)
