@@ -28,6 +28,11 @@ target_include_directories(zentrik_resources PRIVATE ${CMAKE_SOURCE_DIR}/resourc
 file(GLOB ZENTRIK_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_RESOURCE_FILES}")
 
+# The artwork as generated, at every scale: formats, sizes, glyph images, and the emblem's frames
+# against the still emblem (the generator itself is not part of the build).
+find_program(ZENTRIK_PYTHON3 python3 REQUIRED)
+add_test(NAME check_art COMMAND ${ZENTRIK_PYTHON3} tools/artgen/check_art.py WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
 target_link_libraries(zentrik PRIVATE zentrik_app)
 # Small: unused sections dropped, no symbols in the shipped executable.
