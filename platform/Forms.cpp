@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace {
 TApplication TheApplication;
@@ -608,12 +609,30 @@ void TApplication::ActivateForm()
 
 void TApplication::ShowException(const std::exception& e)
 {
-    const AnsiString text = e.what();
-    if (MessageBoxHook) {
-        MessageBoxHook(text, FTitle);
+    // A handler on a repeating timer that fails would otherwise open a box on every tick, each
+    // over the last, from the message loop of the box before.
+    if (FShowingException) {
+        ++FHiddenExceptions;
+        FLastHiddenException = e.what();
         return;
     }
-    MessageBoxA(GetActiveWindow(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+    TFlagScope showing(FShowingException);
+    ShowErrorBox(e.what());
+    while (FHiddenExceptions > 0) {
+        const int hidden = std::exchange(FHiddenExceptions, 0);
+        ShowErrorBox(FLastHiddenException + "\n\n" +
+                     (hidden == 1 ? AnsiString("(It came while the previous message was shown.)")
+                                  : "(The last of " + std::to_string(hidden) +
+                                        " errors that came while the previous message was shown.)"));
+    }
+}
+
+void TApplication::ShowErrorBox(const AnsiString& text)
+{
+    if (MessageBoxHook)
+        MessageBoxHook(text, FTitle);
+    else
+        MessageBoxA(GetActiveWindow(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 namespace {

@@ -167,7 +167,9 @@ public:
     // window come here.
     void Restore();
 
-    // Shows the exception's message in a message box.
+    // Shows the exception's message in a message box. While that box is up (its message loop
+    // goes on delivering timers), further exceptions are only counted; when it closes, one more box
+    // shows the last of them with their number.
     void ShowException(const std::exception& e);
     // Reports an exception that escaped an event handler; the program goes on.
     void HandleException(const std::exception& e) { ShowException(e); }
@@ -180,6 +182,7 @@ private:
     void ShowButton();
     // Passes an activation of the application window on to the program's active form.
     void ActivateForm();
+    void ShowErrorBox(const AnsiString& text);
 
     TWindowHandle FHandle;
     TIconHandle FIcon;
@@ -189,6 +192,9 @@ private:
     std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
     HWND FActiveWindow = nullptr;         // not owned: the form that was active last
     bool FMinimizing = false;
+    bool FShowingException = false;
+    int FHiddenExceptions = 0;  // came while the box was up
+    AnsiString FLastHiddenException;
 
     friend class TForm;
 };

@@ -274,6 +274,40 @@ TEST(Application, ExceptionInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(shown.Messages.back(), "Tick failed");
 }
 
+TEST(Application, AHandlerThatKeepsFailingOpensOneBoxAtATimeAndTheCountAfterIt)
+{
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject*) {
+        ++ticks;
+        throw Exception("Tick failed");
+    };
+    // A box that stays up while ten more ticks fail, its message loop delivering them.
+    std::vector<AnsiString> boxes;
+    int open = 0, mostOpen = 0;
+    int failedMeanwhile = 0;
+    Application->MessageBoxHook = [&](const AnsiString& text, const AnsiString&) {
+        boxes.push_back(text);
+        mostOpen = std::max(mostOpen, ++open);
+        if (boxes.size() == 1) {
+            const int before = ticks;
+            EXPECT_TRUE(WaitFor([&] { return ticks >= before + 10; }));
+            timer.SetEnabled(false);
+            failedMeanwhile = ticks - before;
+        }
+        --open;
+    };
+    const bool closed = WaitFor([&] { return boxes.size() >= 2 && open == 0; });
+    Application->MessageBoxHook = nullptr;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(mostOpen, 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Tick failed");
+    EXPECT_EQ(boxes[1], "Tick failed\n\n(The last of " + std::to_string(failedMeanwhile) +
+                            " errors that came while the previous message was shown.)");
+}
+
 TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
 {
     TTestForm owner(nullptr, GoodLayout);
