@@ -412,12 +412,37 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         Close();
         return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->FMainForm == this) {
+    case WM_SYSCOMMAND: {
+        const WPARAM command = wParam & 0xFFF0;
+        // Whoever asks (a window manager, a tool): a window without a maximize box is not
+        // maximized, one without a sizing frame not sized (Wine 8 runs its keyboard sizing loop).
+        const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
+        if ((command == SC_MAXIMIZE && !(style & WS_MAXIMIZEBOX)) || (command == SC_SIZE && !(style & WS_THICKFRAME)))
+            return 0;
+        if (command == SC_MINIMIZE && Application->FMainForm == this) {
             Application->Minimize();
             return 0;
         }
         break;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A window without a sizing frame keeps the form's size, set through SetBounds alone:
+        // ShowWindow(SW_MAXIMIZE) and other programs' SetWindowPos leave it as it is. Maximizing
+        // it changes nothing, not even its state, unless it has a maximize box.
+        const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
+        if (style & (WS_THICKFRAME | WS_MINIMIZE))
+            break;
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if ((style & WS_MAXIMIZE) && !(style & WS_MAXIMIZEBOX)) {
+            SetWindowLongPtrA(hwnd, GWL_STYLE, LONG_PTR(style & ~DWORD(WS_MAXIMIZE)));
+            pos->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        }
+        if (!(pos->flags & SWP_NOSIZE)) {
+            pos->cx = GetWidth();
+            pos->cy = GetHeight();
+        }
+        break;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
             Application->FActiveWindow = hwnd;

@@ -156,6 +156,55 @@ TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
     }
 }
 
+TEST_F(MainWindow, TheFixedWindowRefusesToBeMaximizedOrSizedFromAnySource)
+{
+    const HWND main = Form->GetHandle();
+    Form->SetBounds(210, 170, Form->GetWidth(), Form->GetHeight());
+    RECT before;
+    GetWindowRect(main, &before);
+    const struct {
+        const char* Way;
+        void (*Ask)(HWND main);
+    } ways[] = {
+        {"a posted SC_MAXIMIZE", [](HWND m) { PostMessageA(m, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+        {"ShowWindow SW_MAXIMIZE", [](HWND m) { ShowWindow(m, SW_MAXIMIZE); }},
+        // The keyboard's way of sizing: arrows move an edge, Enter ends the sizing.
+        {"a posted SC_SIZE, then arrow keys", [](HWND m) {
+             PostMessageA(m, WM_SYSCOMMAND, SC_SIZE, 0);
+             for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN})
+                 PostMessageA(m, WM_KEYDOWN, key, 0);
+         }},
+        {"another program's SetWindowPos", [](HWND m) {
+             SetWindowPos(m, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+    };
+    // Whether a sizing loop ran, even one that ended without a change.
+    static int sizingLoops;
+    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        sizingLoops += reinterpret_cast<const CWPSTRUCT*>(l)->message == WM_ENTERSIZEMOVE;
+        return CallNextHookEx(nullptr, code, w, l);
+    }, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (const auto& w : ways) {
+        sizingLoops = 0;
+        ShowWindow(main, SW_SHOWNORMAL);
+        SetWindowPos(main, nullptr, before.left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        w.Ask(main);
+        Application->ProcessMessages();
+        RECT after, client;
+        GetWindowRect(main, &after);
+        GetClientRect(main, &client);
+        EXPECT_FALSE(IsZoomed(main)) << w.Way;
+        EXPECT_TRUE(EqualRect(&before, &after)) << w.Way << ": " << after.left << "," << after.top << " to "
+                                                << after.right << "," << after.bottom;
+        EXPECT_EQ(client.right, 172) << w.Way;
+        EXPECT_EQ(client.bottom, 90) << w.Way;
+        EXPECT_EQ(Form->IPanel1->GetWidth(), 172) << w.Way;
+        EXPECT_EQ(sizingLoops, 0) << w.Way;
+    }
+    UnhookWindowsHookEx(hook);
+}
+
 TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRestoresIt)
 {
     const HWND app = Application->GetHandle();
