@@ -271,27 +271,45 @@ void TForm::SetIconResource(const AnsiString& name)
 
 void TForm::KeepReachable()
 {
-    const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
-    struct Search {
-        RECT Window;
-        bool Reachable;
-    } search{window, false};
+    std::vector<RECT> areas;
     EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
         MONITORINFO info{};
         info.cbSize = sizeof info;
+        if (GetMonitorInfoA(monitor, &info))
+            reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcWork);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&areas));
+    KeepReachable(areas);
+}
+
+void TForm::KeepReachable(const std::vector<RECT>& workAreas)
+{
+    const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
+    // The title bar lies between the frame's sides, from its top edge to the client area.
+    const RECT frame = FrameOf(0, 0);
+    RECT bar{window.left - frame.left, window.top + frame.bottom, window.right - frame.right, window.top - frame.top};
+    int grab = std::min(ScaleValue(MinimumGrabWidth), int(bar.right - bar.left));
+    if (bar.bottom <= bar.top) {  // no title bar to drag it by: it must lie wholly inside
+        bar = window;
+        grab = GetWidth();
+    }
+    for (const RECT& area : workAreas) {
         RECT common;
-        s->Reachable = GetMonitorInfoA(monitor, &info) && IntersectRect(&common, &s->Window, &info.rcWork);
-        return !s->Reachable;
-    }, reinterpret_cast<LPARAM>(&search));
-    if (search.Reachable)
+        if (IntersectRect(&common, &bar, &area) && common.bottom - common.top == bar.bottom - bar.top &&
+            common.right - common.left >= grab)
+            return;
+    }
+    if (workAreas.empty())
         return;
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoA(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info))
-        return;
+    // The work area that holds most of the window, or when none meets it the nearest one.
+    const auto distance = [&](const RECT& a) {
+        const long long dx = std::max({0L, a.left - window.right, window.left - a.right});
+        const long long dy = std::max({0L, a.top - window.bottom, window.top - a.bottom});
+        return dx * dx + dy * dy;
+    };
+    const RECT& work = *std::min_element(workAreas.begin(), workAreas.end(),
+                                         [&](const RECT& a, const RECT& b) { return distance(a) < distance(b); });
     // A window larger than the work area keeps its top-left corner inside it.
-    const RECT& work = info.rcWork;
     const int left = std::max(int(work.left), std::min(GetLeft(), int(work.right) - GetWidth()));
     const int top = std::max(int(work.top), std::min(GetTop(), int(work.bottom) - GetHeight()));
     SetBounds(left, top, GetWidth(), GetHeight());

@@ -55,9 +55,14 @@ public:
     void SetBorderIcons(TBorderIcons value);
     TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition value) { FPosition = value; }
-    // When the window would lie wholly outside every monitor's work area, moves it to the nearest
-    // place inside the work area of the nearest monitor; a window that can be reached stays.
+    static constexpr int MinimumGrabWidth = 40;
+    // Leaves a window that can be dragged where it is: inside one monitor's work area lies a part
+    // of its title bar of the bar's full height and MinimumGrabWidth pixels wide at 96 dpi (a window
+    // without a title bar lies wholly inside). Any other moves to the nearest place wholly inside
+    // the work area of the nearest monitor, or with its top-left corner there when it is larger.
     void KeepReachable();
+    // The same against these work areas rather than the monitors'.
+    void KeepReachable(const std::vector<RECT>& workAreas);
     // Applies Position now: a form centred on the screen moves there. Showing the form does it
     // too; done before, it gives a form that is never shown its real place.
     void ApplyPosition();
