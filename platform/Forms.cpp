@@ -205,6 +205,9 @@ void TForm::RescaleTo(int dpi)
 
 void TForm::ChangeDpi(int dpi, const RECT& suggested)
 {
+    // Told the DPI: neither the moves below nor those before need a check of it.
+    TFlagScope changing(FChangingDpi);
+    FDpiCheckPosted = false;
     const HWND hwnd = GetHandle();
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     // With redrawing off the window and its children paint nothing until the new layout stands.
@@ -218,6 +221,15 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested)
         SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+}
+
+void TForm::CheckDpi()
+{
+    if (FRescaling || FChangingDpi || !HandleAllocated())
+        return;
+    const int dpi = WindowDpi(GetHandle());
+    if (dpi != FDpi)
+        ChangeDpi(dpi, RECT{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()});
 }
 
 RECT TForm::GetClientRect() const
@@ -337,6 +349,7 @@ void TForm::VisibleChanged()
             OnShow(this);
         ApplyPosition();
         HandleNeeded();
+        CheckDpi();
         ShowWindow(GetHandle(), SW_SHOW);
     } else {
         if (HandleAllocated())
@@ -424,6 +437,12 @@ TModalResult TForm::ShowModal()
     return FModalResult;
 }
 
+namespace {
+// Posted to a form that moved: check its window's DPI once the move is over, not from inside a
+// SetBounds whose layout work is still to come.
+constexpr UINT WM_CHECKDPI = WM_APP + 2;
+}
+
 LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -481,8 +500,15 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             RECT r;
             GetWindowRect(hwnd, &r);
             StoreBounds(r);
+            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE) && !FChangingDpi &&
+                !FDpiCheckPosted)
+                FDpiCheckPosted = PostMessageA(hwnd, WM_CHECKDPI, 0, 0) != FALSE;
         }
         break;
+    case WM_CHECKDPI:
+        if (std::exchange(FDpiCheckPosted, false))
+            CheckDpi();
+        return 0;
     default:
         break;
     }

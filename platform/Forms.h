@@ -115,9 +115,14 @@ private:
     // WM_DPICHANGED: lays out at dpi without showing anything in between, moves to the suggested
     // place and paints once.
     void ChangeDpi(int dpi, const RECT& suggested);
+    // Lays the form out again, where it stands, when its window's DPI is not the form's: Windows
+    // does not always send WM_DPICHANGED (a window moved to another monitor while hidden).
+    void CheckDpi();
 
     int FDpi = DesignDpi;
     bool FRescaling = false;
+    bool FChangingDpi = false;
+    bool FDpiCheckPosted = false;  // a move posted a check that is still to come
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;
