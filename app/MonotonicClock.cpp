@@ -9,17 +9,6 @@ namespace {
 using InterruptTimeFunction = void(WINAPI*)(PULONGLONG);
 using CounterFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
 
-void* LookUpSystemFunction(const char* name)
-{
-    // kernel32, where Windows documents QueryInterruptTimePrecise, then kernelbase, which
-    // implements the API set it belongs to. Both are loaded in every process.
-    for (const char* module : {"kernel32.dll", "kernelbase.dll"})
-        if (const HMODULE m = GetModuleHandleA(module))
-            if (const FARPROC f = GetProcAddress(m, name))
-                return reinterpret_cast<void*>(f);
-    return nullptr;
-}
-
 TClockSource& SourceInUse()
 {
     static TClockSource source = SystemClockSource();
@@ -50,9 +39,20 @@ TClockSource ChooseClockSource(TClockFunctionLookup lookup)
             f.QuadPart};
 }
 
+void* LookUpSystemClockFunction(const char* name)
+{
+    // kernel32, where Windows documents QueryInterruptTimePrecise, then kernelbase, which
+    // implements the API set it belongs to. Both are loaded in every process.
+    for (const char* module : {"kernel32.dll", "kernelbase.dll"})
+        if (const HMODULE m = GetModuleHandleA(module))
+            if (const FARPROC f = GetProcAddress(m, name))
+                return reinterpret_cast<void*>(f);
+    return nullptr;
+}
+
 TClockSource SystemClockSource()
 {
-    static const TClockSource source = ChooseClockSource(LookUpSystemFunction);
+    static const TClockSource source = ChooseClockSource(LookUpSystemClockFunction);
     return source;
 }
 

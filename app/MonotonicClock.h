@@ -20,10 +20,15 @@ using TClockFunctionLookup = void* (*)(const char* name);
 
 // The best source the looked-up functions give: the interrupt time of QueryInterruptTimePrecise
 // (Windows 10 on: counts sleep and hibernation, immune to time changes), else the performance
-// counter (immune to time changes; it leaves time asleep out). Under Wine 8 the first is missing.
+// counter (immune to time changes; it leaves time asleep out). Under Wine 8 the first is missing;
+// Wine 10 has it, but there it counts no time asleep either.
 TClockSource ChooseClockSource(TClockFunctionLookup lookup);
 
-// The source for this process, chosen from kernel32's and kernelbase's exports at first use.
+// The system function of that name that the clock may read: kernel32's export, else kernelbase's
+// (Wine 10 exports QueryInterruptTimePrecise from kernelbase only); nullptr where neither has it.
+void* LookUpSystemClockFunction(const char* name);
+
+// The source for this process, chosen from LookUpSystemClockFunction's answers at first use.
 TClockSource SystemClockSource();
 
 // Puts source in place of the one ReadMonotonicClock reads; returns the one it replaces.

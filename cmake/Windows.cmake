@@ -32,6 +32,7 @@ set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_R
 # against the still emblem (the generator itself is not part of the build).
 find_program(ZENTRIK_PYTHON3 python3 REQUIRED)
 add_test(NAME check_art COMMAND ${ZENTRIK_PYTHON3} tools/artgen/check_art.py WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(check_art PROPERTIES LABELS host)
 
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
 target_link_libraries(zentrik PRIVATE zentrik_app)
@@ -154,3 +155,4 @@ endforeach()
 # The executable needs no DLL beyond Windows' own.
 add_test(NAME imports_are_system_dlls
   COMMAND ${CMAKE_SOURCE_DIR}/tests/check_imports.sh $<TARGET_FILE:zentrik>)
+set_tests_properties(imports_are_system_dlls PROPERTIES LABELS host)

@@ -205,6 +205,15 @@ void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw
     }
 }
 
+// The face GDI is asked for. "MS Sans Serif" is a raster font on Windows (and under Wine 10),
+// drawn only at a few fixed sizes: asked for other heights it gives a smaller size or blocky
+// glyphs. Windows ships the same design as the outline font "Microsoft Sans Serif" (since
+// Windows 2000), which draws at every height, so that face is asked for in its place.
+const char* OutlineFace(const AnsiString& name)
+{
+    return lstrcmpiA(name.c_str(), "MS Sans Serif") == 0 ? "Microsoft Sans Serif" : name.c_str();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -237,7 +246,7 @@ HFONT TFont::GetHandle() const
                                   (FStyle & fsItalic) != 0, (FStyle & fsUnderline) != 0,
                                   (FStyle & fsStrikeOut) != 0, DWORD(FCharset), OUT_DEFAULT_PRECIS,
                                   CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                  FName.c_str()));
+                                  OutlineFace(FName)));
     return FHandle.Get();
 }
 

@@ -1,16 +1,42 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the window-free logic natively under the sanitizers,
-# then the Windows tests and the end-to-end tests under Wine with a private Xvfb and prefix.
+# then the Windows tests and the end-to-end tests under Wine with a private Xvfb and prefix,
+# once under this machine's Wine (Debian 12's Wine 8) and once under Debian 13's Wine 10, which,
+# like Windows, draws "MS Sans Serif" as a raster font and scales what a DPI-unaware program sees.
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+
+# The Debian 13 root of the second Wine is made, or found ready, while the builds run.
+mkdir -p build
+root_log=build/wine10-root.out
+bash scripts/debian13-root.sh build/wine10/root >"$root_log" 2>&1 &
+root_pid=$!
 
 echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 bash scripts/build.sh native
 ctest --test-dir build/native --output-on-failure
 
-echo "== Windows build and tests under Wine"
+echo "== Windows build"
 bash scripts/build.sh win
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 8 ] && jobs=8
-scripts/with-wine.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs"
+
+echo "== Windows tests under Wine 8 (Debian 12)"
+rc8=0
+scripts/with-wine.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" || rc8=$?
+
+echo "== Windows tests under Wine 10 (Debian 13)"
+rc10=0
+root_rc=0
+wait "$root_pid" || root_rc=$?
+if [ "$root_rc" -eq 3 ] && [ "${CI:-}" != true ]; then
+  echo "Wine 10 tests skipped: $(tail -n 1 "$root_log")"
+elif [ "$root_rc" -ne 0 ]; then
+  cat "$root_log"
+  rc10=1
+else
+  scripts/with-wine10.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" -LE host || rc10=$?
+fi
+
+[ "$rc8" -eq 0 ] && [ "$rc10" -eq 0 ]

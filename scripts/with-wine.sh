@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Runs a command with a private Wine prefix and a private Xvfb display, then stops both.
-# Usage: scripts/with-wine.sh BUILD_DIR COMMAND [ARG...]
-# The prefix lives in BUILD_DIR/wineprefix, so tests never touch the user's own Wine set-up.
+# Usage: scripts/with-wine.sh [--fresh] BUILD_DIR COMMAND [ARG...]
+# The prefix lives in BUILD_DIR/wineprefix, so tests never touch the user's own Wine set-up; with
+# ZENTRIK_WINE set (scripts/with-wine10.sh sets "wine10") in BUILD_DIR/wineprefix-$ZENTRIK_WINE,
+# so that each Wine keeps a prefix of its own. With --fresh the prefix is made anew.
 # With ZENTRIK_LOGPIXELS set (96, 144, 192, ...), the prefix's desktop is at that many dots per
 # inch (HKCU\Control Panel\Desktop LogPixels), which Wine reports to every program.
 set -eu
-[ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
+fresh=0
+[ "${1:-}" = --fresh ] && { fresh=1; shift; }
+[ $# -ge 2 ] || { echo "usage: $0 [--fresh] BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
+mkdir -p "$1"
 build_dir=$(cd "$1" && pwd); shift
 
-export WINEPREFIX="$build_dir/wineprefix"
+export WINEPREFIX="$build_dir/wineprefix${ZENTRIK_WINE:+-$ZENTRIK_WINE}"
+[ $fresh -eq 1 ] && rm -rf "$WINEPREFIX"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEARCH=win64

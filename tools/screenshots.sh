@@ -12,8 +12,6 @@ bash scripts/build.sh win >/dev/null
 # At 100 % and again with the desktop at 200 % (192 dpi), each in a fresh prefix of its own.
 for dpi in 96 192; do
   shots=build/shots-${dpi}dpi
-  rm -rf "$shots/wineprefix"
-  mkdir -p "$shots"
-  ZENTRIK_LOGPIXELS=$dpi scripts/with-wine.sh "$shots" bash tools/screenshots-inner.sh "$out" \
+  ZENTRIK_LOGPIXELS=$dpi scripts/with-wine.sh --fresh "$shots" bash tools/screenshots-inner.sh "$out" \
     build/win/zentrik.exe build/win/tests/e2e/winprobe.exe build/win/tests/e2e/zentrik_longrun.exe
 done

@@ -10,9 +10,7 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 run_in_fresh_prefix() {
   [ "${E2E_FRESH_PREFIX:-}" = 1 ] && return 0
   local work=$1; shift
-  mkdir -p "$work"
-  rm -rf "$work/wineprefix"
-  E2E_FRESH_PREFIX=1 exec "$E2E_DIR/../../scripts/with-wine.sh" "$work" bash "$@"
+  E2E_FRESH_PREFIX=1 exec "$E2E_DIR/../../scripts/with-wine.sh" --fresh "$work" bash "$@"
 }
 
 PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'

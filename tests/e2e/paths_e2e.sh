@@ -3,7 +3,8 @@
 # name the ANSI code page cannot hold, and from a path of more than 260 characters. Each time the
 # caption comes from the version resource, the first start shows the about box, the position is
 # saved as REG_DWORD values in the product's own key (never in the company key above it), and a
-# second start opens at the stored position.
+# second start opens at the stored position. Where the platform cannot start any program from the
+# long path, that is shown and the rest is checked.
 # Usage: paths_e2e.sh WORK_DIR ZENTRIK_EXE WINPROBE_EXE
 set -u
 . "$(dirname "$0")/e2e.sh"
@@ -74,5 +75,14 @@ places="$WORK/places"
 run_from "$places/Users/Łukasz/Downloads" "a folder the ANSI code page cannot hold" || exit 1
 long="$places"
 while [ ${#long} -lt 300 ]; do long="$long/a_rather_long_folder_name_for_a_path_over_MAX_PATH"; done
-run_from "$long" "a path over 260 characters" || exit 1
+# Whether this platform can start any program from there: a minimal one, the probe, is tried
+# first. Wine 10 cannot ("could not open working directory"); Wine 8 and Windows can.
+mkdir -p "$long" && cp "$PROBE" "$long/winprobe.exe" || { echo "FAIL: cannot place the probe in $long" >&2; exit 1; }
+if (cd "$WORK" && PROBE="$long/winprobe.exe" probe list >/dev/null); then
+  rm -f "$long/winprobe.exe"
+  run_from "$long" "a path over 260 characters" || exit 1
+else
+  rm -f "$long/winprobe.exe"
+  echo "not possible on this platform: no program starts from a path of ${#long} characters (a minimal one placed there does not start either); the program's start from there is not tried"
+fi
 echo "e2e paths: passed"

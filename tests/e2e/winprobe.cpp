@@ -1,4 +1,4 @@
-// Test probe run under Wine beside the program: lists the top-level windows with their class,
+// Test probe run under Wine beside the program, per-monitor DPI aware as the program is: lists the top-level windows with their class,
 // visibility, window rectangle, client rectangle (in screen coordinates) and title, names the
 // foreground window, sends the program's windows the requests a user or the shell would, and
 // holds the program's position mutex for as long as a test wants.
@@ -125,6 +125,14 @@ int Hold(const char* mutexName, const char* eventName)
 
 int main(int argc, char** argv)
 {
+    // Sizes and places in physical pixels, as the program sees them: to a DPI-unaware process
+    // Windows (and Wine 10) report a per-monitor-aware program's windows scaled to 96 dpi.
+    // Wine 8 refuses the call and keeps every process aware of the DPI already.
+    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) &&
+        GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) == DPI_AWARENESS_UNAWARE) {
+        std::fprintf(stderr, "winprobe: cannot become per-monitor DPI aware (%lu)\n", GetLastError());
+        return 2;
+    }
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
         EnumWindows(PrintWindow, 0);
         return 0;

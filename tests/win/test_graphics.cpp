@@ -315,6 +315,24 @@ LOGFONTA Described(const TFont& f)
     return lf;
 }
 
+// "MS Sans Serif" is a raster face on Windows with a few sizes only; its outline twin draws the
+// same design at every height. The font keeps the name it was given.
+TEST(TFont, AsksGdiForTheOutlineFaceOfTheRasterOnlyMsSansSerif)
+{
+    const struct {
+        const char* Name;
+        const char* Face;
+    } cases[] = {{"MS Sans Serif", "Microsoft Sans Serif"}, {"ms sans serif", "Microsoft Sans Serif"},
+                 {"Microsoft Sans Serif", "Microsoft Sans Serif"}, {"MS Serif", "MS Serif"},
+                 {"Times New Roman", "Times New Roman"}};
+    for (const auto& c : cases) {
+        TFont f;
+        f.SetName(c.Name);
+        EXPECT_STREQ(Described(f).lfFaceName, c.Face) << c.Name;
+        EXPECT_EQ(f.GetName(), c.Name);
+    }
+}
+
 TEST(TFont, MakesTheGdiFontFromItsAttributes)
 {
     TFont f;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -110,6 +111,22 @@ TEST(MonotonicClock, ReadingsAreWellFormedNeverGoBackAndFollowRealTime)
     for (int round = 1; round < 3 && best > 20; ++round)
         best = std::min(best, DisagreementOverAWhile());
     EXPECT_LE(best, 20) << "milliseconds of disagreement with GetTickCount64 over 300 ms";
+}
+
+// The interrupt time is found wherever the system exports it, from kernel32 (Windows 10 on) or
+// from kernelbase only (Wine 10); Wine 8 exports it from neither. Under Wine both sources count
+// the same, so the lookup is what shows which one the clock reads.
+TEST(MonotonicClock, FindsQueryInterruptTimePreciseInKernel32OrKernelbase)
+{
+    void* exported = nullptr;
+    for (const char* module : {"kernel32.dll", "kernelbase.dll"})
+        if (const HMODULE m = GetModuleHandleA(module); m && !exported)
+            exported = reinterpret_cast<void*>(GetProcAddress(m, "QueryInterruptTimePrecise"));
+    EXPECT_EQ(LookUpSystemClockFunction("QueryInterruptTimePrecise"), exported);
+    EXPECT_NE(LookUpSystemClockFunction("QueryPerformanceCounter"), nullptr);
+    EXPECT_EQ(LookUpSystemClockFunction("NoSuchClockFunction"), nullptr);
+    std::printf("QueryInterruptTimePrecise %s\n", exported ? "exported: the clock reads the interrupt time"
+                                                            : "not exported: the clock reads the performance counter");
 }
 
 TEST(MonotonicClock, ARunCountsTimeAsleepWhereTheSystemCanAndNeverAChangeOfTheSystemTime)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -252,6 +253,36 @@ TEST_F(Scaling, TheAboutBoxsClientChildrenAndFontsFollowTheDisplaysDpi)
     TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
     EXPECT_EQ(about->GetDpi(), SystemDpi());
     ExpectLayout(*about, AboutLayout, SystemDpi());
+}
+
+// The big digits "000:00.00" as the top panel paints them: their ink, the pixels that change
+// when the three time labels are hidden, spans the design font's size at the display's scale
+// (22 x 140 pixels at 96 dpi, within a tenth). A raster face put in at a size it does not have
+// draws them far smaller: 12 pixels high at every scale under Wine 10.
+TEST_F(Scaling, TheBigDigitsAreDrawnAtTheirDesignSizeScaled)
+{
+    ShowMain();
+    const int dpi = SystemDpi();
+    TBitmap shown, hidden;
+    Print(*Main->IPanel2, shown);
+    for (TLabel* l : {Main->LabelMins, Main->LabelSecs, Main->LabelMilli})
+        l->SetVisible(false);
+    Print(*Main->IPanel2, hidden);
+    ASSERT_EQ(shown.GetWidth(), hidden.GetWidth());
+    ASSERT_EQ(shown.GetHeight(), hidden.GetHeight());
+    RECT ink{shown.GetWidth(), shown.GetHeight(), -1, -1};
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < shown.GetWidth(); ++x)
+            if (shown.GetPixels()[y * shown.GetWidth() + x] != hidden.GetPixels()[y * shown.GetWidth() + x]) {
+                ink.left = std::min<LONG>(ink.left, x);
+                ink.top = std::min<LONG>(ink.top, y);
+                ink.right = std::max<LONG>(ink.right, x + 1);
+                ink.bottom = std::max<LONG>(ink.bottom, y + 1);
+            }
+    ASSERT_LT(ink.left, ink.right) << "no ink";
+    const double height = 22.0 * dpi / 96, width = 140.0 * dpi / 96;
+    EXPECT_NEAR(ink.bottom - ink.top, height, height / 10) << "at " << dpi;
+    EXPECT_NEAR(ink.right - ink.left, width, width / 10) << "at " << dpi;
 }
 
 TEST_F(Scaling, BevelLinesAreWholePixelsWideForTheScale)

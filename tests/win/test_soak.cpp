@@ -104,10 +104,14 @@ int DarkPixels(const TBitmap& b, const RECT& r)
     return n;
 }
 
+// The colours only: GDI leaves the fourth byte of a 32-bpp pixel undefined, and what a copy from
+// the screen puts there varies (under Wine 10 it differed in every pixel between two captures of
+// the same picture).
 bool SamePixels(const TBitmap& a, const TBitmap& b)
 {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
+           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels(),
+                      [](std::uint32_t p, std::uint32_t q) { return ((p ^ q) & 0xFFFFFF) == 0; });
 }
 
 
