@@ -127,10 +127,12 @@ foreach(name test_mainwindow test_mainwindow_about test_forms test_scaling)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endforeach()
-# The layouts' scaling and the pictures drawn for the scale, once more at 150 % and 200 %.
+# The layouts' scaling, the pictures drawn for the scale and the long-run texts, once more at 150 %
+# and 200 %.
 foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
   zentrik_win_test_at_dpi(test_aboutart ${dpi})
+  zentrik_win_test_at_dpi(test_longrun ${dpi})
 endforeach()
 if(TEST test_soak)
   set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)
