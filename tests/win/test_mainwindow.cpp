@@ -117,6 +117,36 @@ TEST_F(MainWindow, StartLapStopResetDriveTheCaptionsAndTheTitle)
     EXPECT_EQ(Application->GetTitle(), AnsiString("000:00.00") + TitleSuffix);
 }
 
+TEST_F(MainWindow, StoppedAndAfterAResetTheTimerGoesOnTickingAndChangesNothing)
+{
+    int ticks = 0;
+    const TNotifyEvent timerTimer = Form->Timer->OnTimer;
+    Form->Timer->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        timerTimer(sender);
+    };
+    const auto texts = [&] {
+        std::vector<AnsiString> all{Application->GetTitle()};
+        for (const TControl* c : std::initializer_list<const TControl*>{
+                 Form->LabelMins, Form->LabelSecs, Form->LabelMilli, Form->LabelLap1, Form->LabelLap2,
+                 Form->LabelLap3, Form->ButtonStart, Form->ButtonLap})
+            all.push_back(c->GetCaption());
+        return all;
+    };
+    Click(Form->ButtonStart);
+    ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != "00"; }));
+    Click(Form->ButtonLap);
+    Click(Form->ButtonStart);
+    for (const char* when : {"stopped", "after a reset"}) {
+        if (std::string(when) == "after a reset")
+            Click(Form->ButtonLap);
+        const std::vector<AnsiString> before = texts();
+        const int from = ticks;
+        EXPECT_TRUE(WaitFor([&] { return ticks >= from + 10; })) << when;
+        EXPECT_EQ(texts(), before) << when;
+    }
+}
+
 TEST_F(MainWindow, AReleaseOutsideTheButtonDoesNotClick)
 {
     const HWND panel = Form->IPanel3->GetHandle();

@@ -300,6 +300,31 @@ TEST_F(MainWindowAbout, TheAboutButtonShowsTheBoxWhileTheStopwatchGoesOnCounting
     EXPECT_EQ(again.Showings(), 1);
 }
 
+TEST_F(MainWindowAbout, TheProductTitleStaysThroughIdleTicksAndTheAboutBoxUntilAResetReplacesIt)
+{
+    ASSERT_TRUE(OwnedRegistryKey::CreateKey(OwnedRegistryKey::ProductKey));
+    auto form = Start();
+    int ticks = 0;
+    const TNotifyEvent timerTimer = form->Timer->OnTimer;
+    form->Timer->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        timerTimer(sender);
+    };
+    EXPECT_TRUE(WaitFor([&] { return ticks >= 10; }));
+    EXPECT_EQ(Application->GetTitle(), "Zentrik");
+    {
+        DuringAboutBox driver([&] {
+            const int from = ticks;
+            EXPECT_TRUE(WaitFor([&] { return ticks >= from + 10; }));
+        });
+        ClickButton(*form->ButtonAbout);
+        EXPECT_EQ(driver.Showings(), 1);
+    }
+    EXPECT_EQ(Application->GetTitle(), "Zentrik");
+    ClickButton(*form->ButtonLap);  // "Clear": a reset before the first start
+    EXPECT_EQ(Application->GetTitle(), AnsiString("000:00.00") + TitleSuffix);
+}
+
 TEST_F(MainWindowAbout, ThePositionNeverGoesToTheIniFile)
 {
     const std::wstring ini = RunningModuleDirectory() + L"Zentrik.ini";
