@@ -5,6 +5,8 @@ if(ZENTRIK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 add_compile_options(-Wall -Wextra -Werror)
+# A build for tests and benchmarks: assertions stay on whatever the build type.
+add_compile_options(-UNDEBUG)
 
 find_package(GTest REQUIRED)
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)

@@ -5,6 +5,8 @@ add_compile_options(-Wall -Wextra -Werror -ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
+# The release build defines NDEBUG; the tests link layers built with assertions on (CMakeLists.txt).
+set(ZENTRIK_CHECKED_LAYERS ON)
 
 # The layers over the window-free code (see CMakeLists.txt); everything but the entry point, so
 # that tests link the very code the program runs.
@@ -14,6 +16,7 @@ zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/FormLoader.cpp platform/Forms.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
+target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
 zentrik_layer(controls BELOW platform FOLDERS controls SOURCES controls/IPanel.cpp)
 zentrik_layer(about BELOW controls FOLDERS about SOURCES about/Aboutzal.cpp about/Formaboutzal.cpp)
 zentrik_layer(app BELOW about FOLDERS app SOURCES app/MonotonicClock.cpp app/Unitmain.cpp)
@@ -24,6 +27,12 @@ add_library(zentrik_resources OBJECT ${ZENTRIK_RC})
 target_include_directories(zentrik_resources PRIVATE ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB ZENTRIK_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_RESOURCE_FILES}")
+
+# The artwork as generated, at every scale: formats, sizes, glyph images, and the emblem's frames
+# against the still emblem (the generator itself is not part of the build).
+find_program(ZENTRIK_PYTHON3 python3 REQUIRED)
+add_test(NAME check_art COMMAND ${ZENTRIK_PYTHON3} tools/artgen/check_art.py WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(check_art PROPERTIES LABELS host)
 
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
 target_link_libraries(zentrik PRIVATE zentrik_app)
@@ -65,7 +74,8 @@ foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_ver
 endforeach()
 
 # zentrik_win_test(NAME SOURCES... [LAYER layer...] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
-# executable run under Wine, linked to LAYER (by default the one the table above names).
+# executable run under Wine, linked to LAYER (by default the one the table above names) in its
+# twin with assertions on; the test's own sources keep them on too.
 # By default it carries the program's own resources, so forms, bitmaps and the version resource load.
 function(zentrik_win_test name)
   cmake_parse_arguments(ARG "NO_RESOURCES" "" "LAYER;SOURCES;RESOURCES" ${ARGN})
@@ -85,6 +95,7 @@ function(zentrik_win_test name)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   list(TRANSFORM ARG_LAYER PREPEND zentrik_)
+  list(TRANSFORM ARG_LAYER APPEND _checked)
   target_link_libraries(${name} PRIVATE ${ARG_LAYER} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
@@ -125,10 +136,12 @@ foreach(name test_mainwindow test_mainwindow_about test_forms test_scaling)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endforeach()
-# The layouts' scaling and the pictures drawn for the scale, once more at 150 % and 200 %.
+# The layouts' scaling, the pictures drawn for the scale and the long-run texts, once more at 150 %
+# and 200 %.
 foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
   zentrik_win_test_at_dpi(test_aboutart ${dpi})
+  zentrik_win_test_at_dpi(test_longrun ${dpi})
 endforeach()
 if(TEST test_soak)
   set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)

@@ -5,8 +5,8 @@
 #include "platform/FormLoader.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
+#include <utility>
 
 namespace {
 TApplication TheApplication;
@@ -205,6 +205,9 @@ void TForm::RescaleTo(int dpi)
 
 void TForm::ChangeDpi(int dpi, const RECT& suggested)
 {
+    // Told the DPI: neither the moves below nor those before need a check of it.
+    TFlagScope changing(FChangingDpi);
+    FDpiCheckPosted = false;
     const HWND hwnd = GetHandle();
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     // With redrawing off the window and its children paint nothing until the new layout stands.
@@ -218,6 +221,15 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested)
         SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+}
+
+void TForm::CheckDpi()
+{
+    if (FRescaling || FChangingDpi || !HandleAllocated())
+        return;
+    const int dpi = WindowDpi(GetHandle());
+    if (dpi != FDpi)
+        ChangeDpi(dpi, RECT{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()});
 }
 
 RECT TForm::GetClientRect() const
@@ -271,27 +283,45 @@ void TForm::SetIconResource(const AnsiString& name)
 
 void TForm::KeepReachable()
 {
-    const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
-    struct Search {
-        RECT Window;
-        bool Reachable;
-    } search{window, false};
+    std::vector<RECT> areas;
     EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
         MONITORINFO info{};
         info.cbSize = sizeof info;
+        if (GetMonitorInfoA(monitor, &info))
+            reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcWork);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&areas));
+    KeepReachable(areas);
+}
+
+void TForm::KeepReachable(const std::vector<RECT>& workAreas)
+{
+    const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
+    // The title bar lies between the frame's sides, from its top edge to the client area.
+    const RECT frame = FrameOf(0, 0);
+    RECT bar{window.left - frame.left, window.top + frame.bottom, window.right - frame.right, window.top - frame.top};
+    int grab = std::min(ScaleValue(MinimumGrabWidth), int(bar.right - bar.left));
+    if (bar.bottom <= bar.top) {  // no title bar to drag it by: it must lie wholly inside
+        bar = window;
+        grab = GetWidth();
+    }
+    for (const RECT& area : workAreas) {
         RECT common;
-        s->Reachable = GetMonitorInfoA(monitor, &info) && IntersectRect(&common, &s->Window, &info.rcWork);
-        return !s->Reachable;
-    }, reinterpret_cast<LPARAM>(&search));
-    if (search.Reachable)
+        if (IntersectRect(&common, &bar, &area) && common.bottom - common.top == bar.bottom - bar.top &&
+            common.right - common.left >= grab)
+            return;
+    }
+    if (workAreas.empty())
         return;
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoA(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info))
-        return;
+    // The work area that holds most of the window, or when none meets it the nearest one.
+    const auto distance = [&](const RECT& a) {
+        const long long dx = std::max({0L, a.left - window.right, window.left - a.right});
+        const long long dy = std::max({0L, a.top - window.bottom, window.top - a.bottom});
+        return dx * dx + dy * dy;
+    };
+    const RECT& work = *std::min_element(workAreas.begin(), workAreas.end(),
+                                         [&](const RECT& a, const RECT& b) { return distance(a) < distance(b); });
     // A window larger than the work area keeps its top-left corner inside it.
-    const RECT& work = info.rcWork;
     const int left = std::max(int(work.left), std::min(GetLeft(), int(work.right) - GetWidth()));
     const int top = std::max(int(work.top), std::min(GetTop(), int(work.bottom) - GetHeight()));
     SetBounds(left, top, GetWidth(), GetHeight());
@@ -319,6 +349,7 @@ void TForm::VisibleChanged()
             OnShow(this);
         ApplyPosition();
         HandleNeeded();
+        CheckDpi();
         ShowWindow(GetHandle(), SW_SHOW);
     } else {
         if (HandleAllocated())
@@ -383,9 +414,9 @@ private:
 
 TModalResult TForm::ShowModal()
 {
-    assert(!FModal && "ShowModal is not re-entrant: this form's modal run is still going on");
-    if (GetVisible())
-        throw Exception("Cannot make a visible window modal");
+    // A form hidden during its own modal run is not visible but still modal.
+    if (FModal || GetVisible())
+        throw Exception("Cannot make a visible or modal window modal");
     HandleNeeded();
 
     const HWND activeBefore = GetActiveWindow();
@@ -406,18 +437,49 @@ TModalResult TForm::ShowModal()
     return FModalResult;
 }
 
+namespace {
+// Posted to a form that moved: check its window's DPI once the move is over, not from inside a
+// SetBounds whose layout work is still to come.
+constexpr UINT WM_CHECKDPI = WM_APP + 2;
+}
+
 LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CLOSE:
         Close();
         return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->FMainForm == this) {
+    case WM_SYSCOMMAND: {
+        const WPARAM command = wParam & 0xFFF0;
+        // Whoever asks (a window manager, a tool): a window without a maximize box is not
+        // maximized, one without a sizing frame not sized (Wine 8 runs its keyboard sizing loop).
+        const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
+        if ((command == SC_MAXIMIZE && !(style & WS_MAXIMIZEBOX)) || (command == SC_SIZE && !(style & WS_THICKFRAME)))
+            return 0;
+        if (command == SC_MINIMIZE && Application->FMainForm == this) {
             Application->Minimize();
             return 0;
         }
         break;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A window without a sizing frame keeps the form's size, set through SetBounds alone:
+        // ShowWindow(SW_MAXIMIZE) and other programs' SetWindowPos leave it as it is. Maximizing
+        // it changes nothing, not even its state, unless it has a maximize box.
+        const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
+        if (style & (WS_THICKFRAME | WS_MINIMIZE))
+            break;
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if ((style & WS_MAXIMIZE) && !(style & WS_MAXIMIZEBOX)) {
+            SetWindowLongPtrA(hwnd, GWL_STYLE, LONG_PTR(style & ~DWORD(WS_MAXIMIZE)));
+            pos->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        }
+        if (!(pos->flags & SWP_NOSIZE)) {
+            pos->cx = GetWidth();
+            pos->cy = GetHeight();
+        }
+        break;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
             Application->FActiveWindow = hwnd;
@@ -438,8 +500,15 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             RECT r;
             GetWindowRect(hwnd, &r);
             StoreBounds(r);
+            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE) && !FChangingDpi &&
+                !FDpiCheckPosted)
+                FDpiCheckPosted = PostMessageA(hwnd, WM_CHECKDPI, 0, 0) != FALSE;
         }
         break;
+    case WM_CHECKDPI:
+        if (std::exchange(FDpiCheckPosted, false))
+            CheckDpi();
+        return 0;
     default:
         break;
     }
@@ -609,12 +678,30 @@ void TApplication::ActivateForm()
 
 void TApplication::ShowException(const std::exception& e)
 {
-    const AnsiString text = e.what();
-    if (MessageBoxHook) {
-        MessageBoxHook(text, FTitle);
+    // A handler on a repeating timer that fails would otherwise open a box on every tick, each
+    // over the last, from the message loop of the box before.
+    if (FShowingException) {
+        ++FHiddenExceptions;
+        FLastHiddenException = e.what();
         return;
     }
-    MessageBoxA(GetActiveWindow(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
+    TFlagScope showing(FShowingException);
+    ShowErrorBox(e.what());
+    while (FHiddenExceptions > 0) {
+        const int hidden = std::exchange(FHiddenExceptions, 0);
+        ShowErrorBox(FLastHiddenException + "\n\n" +
+                     (hidden == 1 ? AnsiString("(It came while the previous message was shown.)")
+                                  : "(The last of " + std::to_string(hidden) +
+                                        " errors that came while the previous message was shown.)"));
+    }
+}
+
+void TApplication::ShowErrorBox(const AnsiString& text)
+{
+    if (MessageBoxHook)
+        MessageBoxHook(text, FTitle);
+    else
+        MessageBoxA(GetActiveWindow(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 namespace {

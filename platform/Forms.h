@@ -55,9 +55,14 @@ public:
     void SetBorderIcons(TBorderIcons value);
     TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition value) { FPosition = value; }
-    // When the window would lie wholly outside every monitor's work area, moves it to the nearest
-    // place inside the work area of the nearest monitor; a window that can be reached stays.
+    static constexpr int MinimumGrabWidth = 40;
+    // Leaves a window that can be dragged where it is: inside one monitor's work area lies a part
+    // of its title bar of the bar's full height and MinimumGrabWidth pixels wide at 96 dpi (a window
+    // without a title bar lies wholly inside). Any other moves to the nearest place wholly inside
+    // the work area of the nearest monitor, or with its top-left corner there when it is larger.
     void KeepReachable();
+    // The same against these work areas rather than the monitors'.
+    void KeepReachable(const std::vector<RECT>& workAreas);
     // Applies Position now: a form centred on the screen moves there. Showing the form does it
     // too; done before, it gives a form that is never shown its real place.
     void ApplyPosition();
@@ -110,9 +115,14 @@ private:
     // WM_DPICHANGED: lays out at dpi without showing anything in between, moves to the suggested
     // place and paints once.
     void ChangeDpi(int dpi, const RECT& suggested);
+    // Lays the form out again, where it stands, when its window's DPI is not the form's: Windows
+    // does not always send WM_DPICHANGED (a window moved to another monitor while hidden).
+    void CheckDpi();
 
     int FDpi = DesignDpi;
     bool FRescaling = false;
+    bool FChangingDpi = false;
+    bool FDpiCheckPosted = false;  // a move posted a check that is still to come
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;
@@ -167,7 +177,9 @@ public:
     // window come here.
     void Restore();
 
-    // Shows the exception's message in a message box.
+    // Shows the exception's message in a message box. While that box is up (its message loop
+    // goes on delivering timers), further exceptions are only counted; when it closes, one more box
+    // shows the last of them with their number.
     void ShowException(const std::exception& e);
     // Reports an exception that escaped an event handler; the program goes on.
     void HandleException(const std::exception& e) { ShowException(e); }
@@ -180,6 +192,7 @@ private:
     void ShowButton();
     // Passes an activation of the application window on to the program's active form.
     void ActivateForm();
+    void ShowErrorBox(const AnsiString& text);
 
     TWindowHandle FHandle;
     TIconHandle FIcon;
@@ -189,6 +202,9 @@ private:
     std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
     HWND FActiveWindow = nullptr;         // not owned: the form that was active last
     bool FMinimizing = false;
+    bool FShowingException = false;
+    int FHiddenExceptions = 0;  // came while the box was up
+    AnsiString FLastHiddenException;
 
     friend class TForm;
 };

@@ -315,6 +315,14 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text)
     ::TextOutA(FHandle, x, y, text.c_str(), int(text.size()));
 }
 
+void TCanvas::TextOut(int x, int y, const AnsiString& text, const std::vector<int>& advances, const RECT& clip)
+{
+    if (advances.size() < text.size())
+        throw Exception("TextOut: fewer advances than characters");
+    TextScope scope(FHandle, Font, Brush);
+    ExtTextOutA(FHandle, x, y, ETO_CLIPPED, &clip, text.c_str(), UINT(text.size()), advances.data());
+}
+
 // DT_MODIFYSTRING is dropped: the text is the caller's and is never written to.
 int TCanvas::TextRect(RECT& r, const AnsiString& text, UINT flags)
 {
@@ -336,6 +344,50 @@ TEXTMETRICA TCanvas::TextMetrics()
     TEXTMETRICA metrics{};
     GetTextMetricsA(FHandle, &metrics);
     return metrics;
+}
+
+// Read from the pixels, as GDI draws them: its ABC widths, and the glyph bitmaps of
+// GetGlyphOutline, lie a pixel or two outside the ink that it draws at small sizes (Wine 8).
+std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
+{
+    const TEXTMETRICA metrics = TextMetrics();
+    const int margin = metrics.tmMaxCharWidth + metrics.tmOverhang;  // room for ink beyond the advance
+    TBitmap scratch;
+    scratch.SetSize(metrics.tmMaxCharWidth + 2 * margin, metrics.tmHeight);
+    TCanvas& canvas = scratch.GetCanvas();
+    canvas.Font.Assign(Font);
+    canvas.Font.SetColor(clBlack);
+    std::vector<ABC> widths;
+    std::vector<std::pair<unsigned char, ABC>> known;
+    for (unsigned char c : text) {
+        const auto found = std::find_if(known.begin(), known.end(), [c](const auto& k) { return k.first == c; });
+        if (found != known.end()) {
+            widths.push_back(found->second);
+            continue;
+        }
+        const AnsiString one(1, char(c));
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect(RECT{0, 0, scratch.GetWidth(), scratch.GetHeight()});
+        canvas.Brush.Style = bsClear;
+        canvas.TextOut(margin, 0, one);
+        int first = -1, last = -1;
+        for (int x = 0; x < scratch.GetWidth(); ++x)
+            for (int y = 0; y < scratch.GetHeight(); ++y) {
+                const std::uint32_t v = scratch.GetPixels()[y * scratch.GetWidth() + x];
+                if ((v & 0xFF) < 192 || ((v >> 8) & 0xFF) < 192 || ((v >> 16) & 0xFF) < 192) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        const int advance = canvas.TextExtent(one).cx;
+        const ABC ink = last < 0 ? ABC{advance, 0, 0}
+                                 : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
+        known.push_back({c, ink});
+        widths.push_back(ink);
+    }
+    return widths;
 }
 
 RECT TCanvas::GetClipRect() const

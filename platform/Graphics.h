@@ -13,6 +13,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Colours: an RGB value laid out as 0x00BBGGRR, or a system colour (0x80000000 | COLOR_xxx).
@@ -127,11 +128,18 @@ public:
     void DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& src, TColor transparent);
     void CopyRect(const RECT& dest, const TCanvas& source, const RECT& src);  // block copy
     void TextOut(int x, int y, const AnsiString& text);  // Font; background by Brush.Style
+    // The same with each character's advance given (advances[i] pixels from its start to the
+    // next's), clipped to clip.
+    void TextOut(int x, int y, const AnsiString& text, const std::vector<int>& advances, const RECT& clip);
     // Draws text inside r with DrawText flags (DT_WORDBREAK, DT_CENTER, DT_CALCRECT, ...);
     // returns the text height, and with DT_CALCRECT adjusts r without drawing.
     int TextRect(RECT& r, const AnsiString& text, UINT flags);
     SIZE TextExtent(const AnsiString& text);
     TEXTMETRICA TextMetrics();                     // of Font
+    // Where each character of text in Font, drawn alone, puts its visible ink (columns with a
+    // pixel at least a quarter dark), as ABC widths: A from the pen to the ink, B the ink's
+    // columns, C from there to the next pen. A character without ink has all of its advance as A.
+    std::vector<ABC> InkWidths(const AnsiString& text);
     RECT GetClipRect() const;                         // bounds of what drawing can reach now
     TColor GetPixel(int x, int y) const;           // as RGB
     void SetPixel(int x, int y, TColor color);
