@@ -12,35 +12,6 @@
 #include <algorithm>
 
 namespace {
-// Narrows a DC's clip region to a rectangle and, when asked, moves its origin to the rectangle's
-// top-left corner; puts both back on leaving the scope. Selections are left alone (the canvas
-// undoes its own), which spares the reselection of the DC's font that RestoreDC makes: under
-// Wine each font selection into a colour DC looks up X resources on disk.
-class ClipScope {
-public:
-    ClipScope(HDC dc, const RECT& r, bool moveOrigin) : FDC(dc), FSaved(CreateRectRgn(0, 0, 0, 0))
-    {
-        FHadClip = FSaved && GetClipRgn(dc, FSaved.Get()) == 1;
-        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        FMoved = moveOrigin && OffsetViewportOrgEx(dc, r.left, r.top, &FOrigin);
-    }
-    ~ClipScope()
-    {
-        if (FMoved)
-            SetViewportOrgEx(FDC, FOrigin.x, FOrigin.y, nullptr);
-        SelectClipRgn(FDC, FHadClip ? FSaved.Get() : nullptr);
-    }
-    ClipScope(const ClipScope&) = delete;
-    ClipScope& operator=(const ClipScope&) = delete;
-
-private:
-    HDC FDC;
-    TGdiHandle<HRGN> FSaved;
-    bool FHadClip = false;
-    bool FMoved = false;
-    POINT FOrigin{0, 0};
-};
-
 // Binds a canvas to a DC for one scope.
 class CanvasBinding {
 public:
@@ -538,7 +509,7 @@ void TWinControl::PaintControls(HDC dc)
         const RECT b = g->GetBoundsRect();
         if (!RectVisible(dc, &b))
             continue;
-        ClipScope clip(dc, b, true);
+        TClipScope clip(dc, b, true);
         g->PaintOn(dc);
     }
 }
@@ -552,7 +523,7 @@ void TWinControl::PaintBuffered(HDC dc, const RECT& area)
         FBackBuffer.SetSize(client.right, client.bottom);
     const HDC buffer = FBackBuffer.GetCanvas().GetHandle();
     {
-        ClipScope clip(buffer, area, false);
+        TClipScope clip(buffer, area, false);
         PaintContent(buffer);
     }
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer,

@@ -1,6 +1,7 @@
 // Drawing: colour lookup, fonts, the canvas's drawing calls and 32-bit DIB-section bitmaps.
-//   - DC scope guards: each drawing call selects and sets what it needs and undoes it on return
 //   - TFont, TCanvas, TBitmap
+// Each drawing call selects and sets what it needs through the DC scope guards of
+// platform/Handles.h, which undo it on return.
 #include "platform/Graphics.h"
 
 #include "layout/AreaMean.h"
@@ -22,90 +23,11 @@ COLORREF ColorToRGB(TColor color)
 
 namespace {
 
-// Selects a GDI object into a DC and selects the previous one back when it goes out of scope.
-// A null object (a font or pen that could not be made) selects nothing and leaves the DC's own.
-class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ object) : FDC(dc), FOld(object ? SelectObject(dc, object) : nullptr) {}
-    ~Selection() { if (FOld) SelectObject(FDC, FOld); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-
-private:
-    HDC FDC;
-    HGDIOBJ FOld;
-};
-
-// Changes one DC setting that has a setter returning the old value (text colour, background
-// mode, stretch mode, DC pen colour, ...) and sets the old value back when it goes out of scope.
-template <class T>
-class DcSetting {
-public:
-    using Setter = T(WINAPI*)(HDC, T);
-    DcSetting(HDC dc, Setter set, T value) : FDC(dc), FSet(set), FOld(set(dc, value)) {}
-    ~DcSetting() { FSet(FDC, FOld); }
-    DcSetting(const DcSetting&) = delete;
-    DcSetting& operator=(const DcSetting&) = delete;
-
-private:
-    HDC FDC;
-    Setter FSet;
-    T FOld;
-};
-
-// The canvas pen in the DC for one call. The stock DC pen, recoloured, serves width 1 and costs
-// no handle; it is always 1 pixel wide, so a wider pen is made here and deleted afterwards.
-class PenScope {
-public:
-    PenScope(HDC dc, const TPen& pen)
-        : FOwn(pen.Width > 1 ? CreatePen(PS_SOLID, pen.Width, ColorToRGB(pen.Color)) : nullptr),
-          FColor(dc, SetDCPenColor, ColorToRGB(pen.Color)),
-          FSelect(dc, FOwn ? HGDIOBJ(FOwn.Get()) : GetStockObject(DC_PEN)) {}
-
-private:
-    TGdiHandle<HPEN> FOwn;  // declared first, so it is deleted after being selected out
-    DcSetting<COLORREF> FColor;
-    Selection FSelect;
-};
-
-// The canvas brush in the DC for one call: the recoloured stock DC brush, or the hollow stock
-// brush for bsClear. Neither is a handle of ours.
-class BrushScope {
-public:
-    BrushScope(HDC dc, const TBrush& brush)
-        : FColor(dc, SetDCBrushColor, ColorToRGB(brush.Color)),
-          FSelect(dc, GetStockObject(brush.Style == bsClear ? NULL_BRUSH : DC_BRUSH)) {}
-
-private:
-    DcSetting<COLORREF> FColor;
-    Selection FSelect;
-};
-
-// The canvas font, its colour and the text background for one text call.
-class TextScope {
-public:
-    TextScope(HDC dc, const TFont& font, const TBrush& brush)
-        : FFont(dc, font.GetHandle()),
-          FColor(dc, SetTextColor, ColorToRGB(font.GetColor())),
-          FMode(dc, SetBkMode, brush.Style == bsClear ? TRANSPARENT : OPAQUE),
-          FBack(dc, SetBkColor, ColorToRGB(brush.Color)) {}
-
-private:
-    Selection FFont;
-    DcSetting<COLORREF> FColor;
-    DcSetting<int> FMode;
-    DcSetting<COLORREF> FBack;
-};
-
-// Colour-on-colour stretching drops rows and columns instead of blending them, which keeps the
-// look of pixel art and is the classic GDI behaviour.
-class StretchScope {
-public:
-    explicit StretchScope(HDC dc) : FMode(dc, SetStretchBltMode, COLORONCOLOR) {}
-
-private:
-    DcSetting<int> FMode;
-};
+// The canvas font, its colour and the text background, for one text call.
+TTextScope CanvasText(HDC dc, const TFont& font, const TBrush& brush)
+{
+    return TTextScope(dc, font.GetHandle(), ColorToRGB(font.GetColor()), brush.Style == bsClear, ColorToRGB(brush.Color));
+}
 
 BITMAPINFO TopDown32(int width, int height)
 {
@@ -240,7 +162,7 @@ void TCanvas::MoveTo(int x, int y)
 
 void TCanvas::LineTo(int x, int y)
 {
-    PenScope pen(FHandle, Pen);
+    TPenScope pen(FHandle, ColorToRGB(Pen.Color), Pen.Width);
     ::LineTo(FHandle, x, y);
 }
 
@@ -249,7 +171,7 @@ void TCanvas::FillRect(const RECT& r)
 {
     if (Brush.Style == bsClear)
         return;
-    DcSetting<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
+    TSettingScope<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
     ::FillRect(FHandle, &r, HBRUSH(GetStockObject(DC_BRUSH)));
 }
 
@@ -257,14 +179,14 @@ void TCanvas::FrameRect(const RECT& r)
 {
     if (Brush.Style == bsClear)
         return;
-    DcSetting<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
+    TSettingScope<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
     ::FrameRect(FHandle, &r, HBRUSH(GetStockObject(DC_BRUSH)));
 }
 
 void TCanvas::Rectangle(int l, int t, int r, int b)
 {
-    PenScope pen(FHandle, Pen);
-    BrushScope brush(FHandle, Brush);
+    TPenScope pen(FHandle, ColorToRGB(Pen.Color), Pen.Width);
+    TBrushScope brush(FHandle, ColorToRGB(Brush.Color), Brush.Style == bsClear);
     ::Rectangle(FHandle, l, t, r, b);
 }
 
@@ -272,7 +194,7 @@ void TCanvas::StretchDraw(const RECT& r, const TBitmap& bitmap)
 {
     if (bitmap.Empty())
         return;
-    StretchScope stretch(FHandle);
+    TStretchScope stretch(FHandle);
     StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC.Get(), 0, 0,
                bitmap.GetWidth(), bitmap.GetHeight(), SRCCOPY);
 }
@@ -304,14 +226,14 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& s
 
 void TCanvas::CopyRect(const RECT& dest, const TCanvas& source, const RECT& src)
 {
-    StretchScope stretch(FHandle);
+    TStretchScope stretch(FHandle);
     StretchBlt(FHandle, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.FHandle,
                src.left, src.top, src.right - src.left, src.bottom - src.top, SRCCOPY);
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text)
 {
-    TextScope scope(FHandle, Font, Brush);
+    const TTextScope scope = CanvasText(FHandle, Font, Brush);
     ::TextOutA(FHandle, x, y, text.c_str(), int(text.size()));
 }
 
@@ -319,20 +241,20 @@ void TCanvas::TextOut(int x, int y, const AnsiString& text, const std::vector<in
 {
     if (advances.size() < text.size())
         throw Exception("TextOut: fewer advances than characters");
-    TextScope scope(FHandle, Font, Brush);
+    const TTextScope scope = CanvasText(FHandle, Font, Brush);
     ExtTextOutA(FHandle, x, y, ETO_CLIPPED, &clip, text.c_str(), UINT(text.size()), advances.data());
 }
 
 // DT_MODIFYSTRING is dropped: the text is the caller's and is never written to.
 int TCanvas::TextRect(RECT& r, const AnsiString& text, UINT flags)
 {
-    TextScope scope(FHandle, Font, Brush);
+    const TTextScope scope = CanvasText(FHandle, Font, Brush);
     return DrawTextA(FHandle, text.c_str(), int(text.size()), &r, flags & ~UINT(DT_MODIFYSTRING));
 }
 
 SIZE TCanvas::TextExtent(const AnsiString& text)
 {
-    Selection font(FHandle, Font.GetHandle());
+    TSelectionScope font(FHandle, Font.GetHandle());
     SIZE size{0, 0};
     GetTextExtentPoint32A(FHandle, text.c_str(), int(text.size()), &size);
     return size;
@@ -340,7 +262,7 @@ SIZE TCanvas::TextExtent(const AnsiString& text)
 
 TEXTMETRICA TCanvas::TextMetrics()
 {
-    Selection font(FHandle, Font.GetHandle());
+    TSelectionScope font(FHandle, Font.GetHandle());
     TEXTMETRICA metrics{};
     GetTextMetricsA(FHandle, &metrics);
     return metrics;
