@@ -13,7 +13,7 @@ set(ZENTRIK_CHECKED_LAYERS ON)
 zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
   platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
-  platform/FormLoader.cpp platform/Forms.cpp platform/WideText.cpp platform/RunningModule.cpp
+  platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
 target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
