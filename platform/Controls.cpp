@@ -131,7 +131,7 @@ void TControl::ScaleFont(int fromDpi)
     FFont.SetHeight(FScaledFontHeight);
 }
 
-void TControl::StoreBounds(const RECT& bounds)
+void TControl::StoreBoundsOnly(const RECT& bounds)
 {
     FLeft = bounds.left;
     FTop = bounds.top;
@@ -467,7 +467,7 @@ void TWinControl::Paint()
     FCanvas.FillRect(GetClientRect());
 }
 
-void TWinControl::PaintWindow(HDC dc)
+void TWinControl::PaintSelf(HDC dc)
 {
     CanvasBinding bound(FCanvas, dc);
     Paint();
@@ -477,7 +477,7 @@ void TWinControl::PaintNow()
 {
     if (FHandle && IsWindowVisible(GetHandle())) {
         TWindowDC dc(GetHandle());
-        PaintWindow(dc.Get());
+        PaintSelf(dc.Get());
     } else {
         Invalidate();
     }
@@ -496,7 +496,7 @@ void TWinControl::DrawOnWindow(const std::function<void()>& draw)
 
 void TWinControl::PaintContent(HDC dc)
 {
-    PaintWindow(dc);
+    PaintSelf(dc);
     PaintControls(dc);
 }
 

@@ -114,8 +114,10 @@ protected:
     // Fits the control to its content; called while AutoSize is on and the content changes.
     virtual void AdjustSize() {}
     void RequestAdjustSize();
-    // Takes bounds that the window already has (moved by the user), without moving it again.
-    void StoreBounds(const RECT& bounds);
+    // Takes bounds that the window already has (moved or sized by the user or by Windows) and
+    // only stores them: the window is not moved again, the children are not realigned, no design
+    // value changes and the parent is not told.
+    void StoreBoundsOnly(const RECT& bounds);
     // Copies the parent's font while ParentFont is on.
     void TakeParentFont();
 
@@ -188,8 +190,9 @@ public:
     void Realign();
 
     TCanvas& GetCanvas() { return FCanvas; }
-    // Paints the control itself on dc: binds the canvas to dc and calls Paint.
-    void PaintWindow(HDC dc);
+    // Paints the control's own face on dc, without its graphic children: binds the canvas to dc
+    // and calls Paint.
+    void PaintSelf(HDC dc);
     // Paints the control and its graphic children on dc, as WM_PAINT and WM_PRINTCLIENT do.
     void PaintContent(HDC dc);
 

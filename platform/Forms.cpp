@@ -471,7 +471,7 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!IsIconic(hwnd)) {
             RECT r;
             GetWindowRect(hwnd, &r);
-            StoreBounds(r);
+            StoreBoundsOnly(r);
             if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE) && !FChangingDpi &&
                 !FDpiCheckPosted)
                 FDpiCheckPosted = PostMessageA(hwnd, WM_CHECKDPI, 0, 0) != FALSE;
