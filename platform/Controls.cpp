@@ -284,7 +284,7 @@ TWinControl::TWinControl(TComponent* Owner) : TControl(Owner) {}
 TWinControl::~TWinControl()
 {
     while (!FControls.empty())
-        delete FControls.back();  // a child's destructor leaves FControls and its owner
+        TComponent::Free(FControls.back());  // a child's destructor leaves FControls and its owner
     DestroyHandle();
 }
 

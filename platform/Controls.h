@@ -149,7 +149,7 @@ private:
     int FTop = 0;
     int FWidth = 0;
     int FHeight = 0;
-    TWinControl* FParent = nullptr;  // not owned: the owner mechanism frees controls
+    TWinControl* FParent = nullptr;  // not owned; a parent destroyed first frees this control
     bool FVisible = true;
     bool FEnabled = true;
     TAlign FAlign = alNone;
@@ -174,7 +174,8 @@ private:
 class TWinControl : public TControl, protected TMessageTarget {
 public:
     explicit TWinControl(TComponent* Owner);
-    // Destroys the child controls first, then the window.
+    // Frees the child controls it still has, topmost first and as an owner does (BeforeDestruction,
+    // then delete), then destroys the window.
     ~TWinControl() override;
 
     HWND GetHandle() const { return FHandle.Get(); }
@@ -247,7 +248,7 @@ private:
     void SetHover(TControl* control);
 
     TWindowHandle FHandle;
-    std::vector<TControl*> FControls;  // z-order, bottom first; not owned
+    std::vector<TControl*> FControls;  // z-order, bottom first; freed by the destructor
     TCanvas FCanvas;
     TBitmap FBackBuffer;
     bool FAligning = false;
