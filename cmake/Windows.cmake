@@ -10,10 +10,10 @@ set(ZENTRIK_CHECKED_LAYERS ON)
 
 # The layers over the window-free code (see CMakeLists.txt); everything but the entry point, so
 # that tests link the very code the program runs.
-zentrik_layer(platform BELOW pure FOLDERS platform SOURCES
+zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
   platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
-  platform/FormLoader.cpp platform/Forms.cpp platform/WideText.cpp platform/RunningModule.cpp
+  platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
 target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
@@ -73,12 +73,12 @@ foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_ver
   set(ZENTRIK_TEST_LAYER_${name} about)
 endforeach()
 
-# zentrik_win_test(NAME SOURCES... [LAYER layer] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
+# zentrik_win_test(NAME SOURCES... [LAYER layer...] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
 # executable run under Wine, linked to LAYER (by default the one the table above names) in its
 # twin with assertions on; the test's own sources keep them on too.
 # By default it carries the program's own resources, so forms, bitmaps and the version resource load.
 function(zentrik_win_test name)
-  cmake_parse_arguments(ARG "NO_RESOURCES" "LAYER" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_RESOURCES" "" "LAYER;SOURCES;RESOURCES" ${ARGN})
   if(NOT ARG_LAYER)
     set(ARG_LAYER app)
     if(ZENTRIK_TEST_LAYER_${name})
@@ -94,7 +94,9 @@ function(zentrik_win_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE zentrik_${ARG_LAYER}_checked GTest::gtest GTest::gtest_main)
+  list(TRANSFORM ARG_LAYER PREPEND zentrik_)
+  list(TRANSFORM ARG_LAYER APPEND _checked)
+  target_link_libraries(${name} PRIVATE ${ARG_LAYER} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
@@ -149,7 +151,7 @@ endif()
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)
 foreach(src ${ZENTRIK_NATIVE_TESTS})
   get_filename_component(name ${src} NAME_WE)
-  zentrik_win_test(win_${name} SOURCES ${src} LAYER pure NO_RESOURCES)
+  zentrik_win_test(win_${name} SOURCES ${src} LAYER pure layout NO_RESOURCES)
 endforeach()
 
 # Test folders with build rules of their own (special executables, end-to-end scripts).
