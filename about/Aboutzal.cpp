@@ -358,7 +358,8 @@ bool TAboutZal::Open(AnsiString iniName, AnsiString /*regKey*/)
             const AnsiString key = FRegBase + FTitle;
             if (!FRegistry->KeyExists(key))
                 FFirstRun = true;
-            if (!FRegistry->OpenKey(key, true))
+            // A key the user may only read is read, and refuses writes.
+            if (!FRegistry->OpenKey(key, true) && !FRegistry->OpenKeyReadOnly(key))
                 FRegistry.reset();
         }
     } catch (...) {
@@ -382,7 +383,7 @@ void TAboutZal::MakeWrite(AnsiString fileName)
 {
     if (fileName.empty() || fileName == NoValue)
         return;
-    ClearReadOnlyAttribute(AnsiToWide(fileName));
+    ClearReadOnlyAttribute(IniFilePath(AnsiToWide(fileName)));
 }
 
 // ---- Store: the read and write drivers
@@ -392,15 +393,18 @@ void TAboutZal::MakeWrite(AnsiString fileName)
 
 namespace {
 
-// The operations of one member on both stores, on the form the stores keep (Stored). The writes
-// return false for a value they refuse; the INI reads return false when the entry is missing or
-// does not convert, leaving the stored form alone.
-template <class Stored>
+// The operations of one member on both stores, on the form the stores keep (Stored; the INI file
+// is given IniWritten, so that a float's text has a float's digits). The writes return false for a
+// value they refuse; the INI reads return false when the entry is missing or does not convert,
+// leaving the stored form alone.
+template <class T>
+using ArgOf = std::conditional_t<std::is_same_v<T, AnsiString>, const AnsiString&, T>;
+
+template <class Stored, class IniWritten = Stored>
 struct StoreOps {
-    using Arg = std::conditional_t<std::is_same_v<Stored, AnsiString>, const AnsiString&, Stored>;
-    bool (TIniFile::*IniWrite)(const AnsiString&, const AnsiString&, Arg);
+    bool (TIniFile::*IniWrite)(const AnsiString&, const AnsiString&, ArgOf<IniWritten>);
     bool (TIniFile::*IniRead)(const AnsiString&, const AnsiString&, Stored&) const;
-    bool (TRegistry::*RegWrite)(const AnsiString&, Arg);
+    bool (TRegistry::*RegWrite)(const AnsiString&, ArgOf<Stored>);
     Stored (TRegistry::*RegRead)(const AnsiString&) const;
     bool RegCheckValueExists;  // the text member asks ValueExists before its registry read
 };
@@ -411,6 +415,8 @@ constexpr StoreOps<int> IntegerOps{&TIniFile::WriteInteger, &TIniFile::ReadInteg
                                    &TRegistry::ReadInteger, false};
 constexpr StoreOps<double> FloatOps{&TIniFile::WriteFloat, &TIniFile::ReadFloat, &TRegistry::WriteFloat,
                                     &TRegistry::ReadFloat, false};
+constexpr StoreOps<double, float> SingleOps{&TIniFile::WriteFloat, &TIniFile::ReadFloat, &TRegistry::WriteFloat,
+                                            &TRegistry::ReadFloat, false};
 constexpr StoreOps<AnsiString> StringOps{&TIniFile::WriteString, &TIniFile::ReadString, &TRegistry::WriteString,
                                          &TRegistry::ReadString, true};
 constexpr StoreOps<TDateTime> DateTimeOps{&TIniFile::WriteDateTime, &TIniFile::ReadDateTime,
@@ -455,9 +461,9 @@ Taking StoresTaking(IniRegUse use, bool iniOpen, bool regOpen)
     return Taking{iniOpen && use != irRegOnly, regOpen && use != irIniOnly};
 }
 
-template <class Stored, class T>
-bool WriteSetting(std::unique_ptr<TIniFile>& ini, std::unique_ptr<TRegistry>& reg, const StoreOps<Stored>& ops,
-                  const AnsiString& Name, const T& Value, IniRegUse Use)
+template <class Stored, class IniWritten, class T>
+bool WriteSetting(std::unique_ptr<TIniFile>& ini, std::unique_ptr<TRegistry>& reg,
+                  const StoreOps<Stored, IniWritten>& ops, const AnsiString& Name, const T& Value, IniRegUse Use)
 {
     const Taking stores = StoresTaking(Use, ini != nullptr, reg != nullptr);
     if (stores.None())
@@ -465,24 +471,35 @@ bool WriteSetting(std::unique_ptr<TIniFile>& ini, std::unique_ptr<TRegistry>& re
     bool iniTook = false;
     if (stores.Ini) {
         try {
-            iniTook = (ini.get()->*ops.IniWrite)(IniSection, Name, ToStored<Stored>(Value));
+            iniTook = (ini.get()->*ops.IniWrite)(IniSection, Name, ToStored<IniWritten>(Value));
         } catch (...) {
             ini.reset();  // CloseIni
         }
     }
     if (!stores.Reg)
         return iniTook;
+    bool regTook = false;
     try {
-        return (reg.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
+        regTook = (reg.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
     } catch (...) {
         reg.reset();  // CloseReg: destroying the object closes its key
         return false;
     }
+    // The INI file refused a value that the registry took, and the result says the write was done:
+    // its older entry of that name goes, so that no read finds a value older than the last write.
+    if (regTook && !iniTook && stores.Ini && ini) {
+        try {
+            ini->DeleteKey(IniSection, Name);
+        } catch (...) {
+            ini.reset();  // CloseIni
+        }
+    }
+    return regTook;
 }
 
-template <class Stored, class T>
-bool ReadSetting(TIniFile* ini, TRegistry* reg, const StoreOps<Stored>& ops, const AnsiString& Name, T& Value,
-                 IniRegUse Use)
+template <class Stored, class IniWritten, class T>
+bool ReadSetting(TIniFile* ini, TRegistry* reg, const StoreOps<Stored, IniWritten>& ops, const AnsiString& Name,
+                 T& Value, IniRegUse Use)
 {
     const Taking stores = StoresTaking(Use, ini != nullptr, reg != nullptr);
     if (stores.None())
@@ -545,7 +562,7 @@ bool TAboutZal::Write(AnsiString Name, const unsigned int& Value, IniRegUse Use)
 
 bool TAboutZal::Write(AnsiString Name, const float& Value, IniRegUse Use)
 {
-    return WriteSetting(FIniFile, FRegistry, FloatOps, Name, Value, Use);
+    return WriteSetting(FIniFile, FRegistry, SingleOps, Name, Value, Use);
 }
 
 bool TAboutZal::Write(AnsiString Name, const double& Value, IniRegUse Use)
@@ -620,7 +637,7 @@ bool TAboutZal::Read(AnsiString Name, unsigned int& Value, IniRegUse Use)
 
 bool TAboutZal::Read(AnsiString Name, float& Value, IniRegUse Use)
 {
-    return ReadSetting(FIniFile.get(), FRegistry.get(), FloatOps, Name, Value, Use);
+    return ReadSetting(FIniFile.get(), FRegistry.get(), SingleOps, Name, Value, Use);
 }
 
 bool TAboutZal::Read(AnsiString Name, double& Value, IniRegUse Use)

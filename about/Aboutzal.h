@@ -95,15 +95,19 @@ public:
     // Open("0", "0"). Result: whether the registry store is open.
     bool Open();
     // iniName "0": the INI file FAppPath + FTitle + ".ini" (none for an empty title); any other text
-    // is the INI file's path. "0" is the component's no-value text, as for SetMessage: it lets one
-    // two-text member serve callers that name no file, at the cost of a file named "0". An INI path
-    // that the profile functions cannot use leaves the INI store closed. regKey is not used: the key
-    // is FRegBase + FTitle.
+    // is the INI file's path, a relative one taken from FAppPath (the profile functions would look
+    // it up in the Windows directory). "0" is the component's no-value text, as for SetMessage: it
+    // lets one two-text member serve callers that name no file, at the cost of a file named "0". An
+    // INI path that the profile functions cannot use, or that names a device (NUL, CON, COM1, ...),
+    // leaves the INI store closed. regKey is not used: the key is FRegBase + FTitle. A key that the
+    // user may only read (as a policy may set it) is opened for reading: it is found (FFirstRun
+    // stays as it is), its values are read, and writes to it return false.
     bool Open(AnsiString iniName, AnsiString regKey);
     void Close();
     void CloseIni();
     void CloseReg();
-    // Clears the read-only attribute of an existing file; "0" and the empty text name none.
+    // Clears the read-only attribute of an existing file, a relative path taken from FAppPath as
+    // Open takes it; "0" and the empty text name none.
     void MakeWrite(AnsiString fileName);
 
     // Each stores the value in the stores that use names and that are open. A failed INI write
@@ -121,7 +125,12 @@ public:
     // - dates outside the years 1 to 9999 or not finite, since the date text has four-digit years,
     //   and dates that the user's date and time formats cannot give back.
     // The registry refuses names with a zero byte or longer than 16,383 characters, and texts with
-    // a zero byte, since the registry would store another name or a cut text.
+    // a zero byte, since the registry would store another name or a cut text; and every value when
+    // the product key's access list lets the user only read it (see Open).
+    //
+    // When the INI file refuses a value that the registry takes (irBoth), the INI file's older entry
+    // of that name is removed, so that no later read with irIniOnly finds a value older than the
+    // last write that succeeded.
     //
     // Result: with the registry taking part, whether it took the value; with the INI file alone,
     // whether the INI file took it; false when neither store that the call names is open.
@@ -135,6 +144,9 @@ public:
     bool Write(AnsiString Name, const double& Value, IniRegUse Use);
     bool Write(AnsiString Name, const long double& Value, IniRegUse Use);
     bool Write(AnsiString Name, const AnsiString& Value, IniRegUse Use);
+    // A TDateTime's INI text is the user's date and time formats, which hold whole seconds: the INI
+    // file keeps the value to the second (its part of a second cut), the registry keeps it exactly.
+    // The text has no fraction added, since other readers of the file parse it by those formats.
     bool Write(AnsiString Name, const TDateTime& Value, IniRegUse Use);
     // A string literal would otherwise pick the bool member.
     bool Write(AnsiString Name, const char* Value, IniRegUse Use) = delete;

@@ -62,8 +62,8 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
     LoadLayout(binding);
 
     // A coordinate that cannot be read keeps the layout's rule (centred while poScreenCenter);
-    // a restored one is applied as it stands, unless that would leave the window wholly outside
-    // every monitor's work area (a monitor since unplugged, a lower resolution).
+    // a restored one is applied as it stands, unless that would leave no part of the title bar
+    // to drag the window by on any monitor (a monitor since unplugged, a lower resolution).
     int top = 0;
     int left = 0;
     {

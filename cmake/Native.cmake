@@ -5,6 +5,8 @@ if(ZENTRIK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 add_compile_options(-Wall -Wextra -Werror)
+# A build for tests and benchmarks: assertions stay on whatever the build type.
+add_compile_options(-UNDEBUG)
 
 find_package(GTest REQUIRED)
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)
@@ -12,7 +14,7 @@ foreach(src ${ZENTRIK_NATIVE_TESTS})
   get_filename_component(name ${src} NAME_WE)
   add_executable(native_${name} ${src})
   target_include_directories(native_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(native_${name} PRIVATE zentrik_pure GTest::gtest GTest::gtest_main)
+  target_link_libraries(native_${name} PRIVATE zentrik_pure zentrik_layout GTest::gtest GTest::gtest_main)
   add_test(NAME native_${name} COMMAND native_${name})
 endforeach()
 

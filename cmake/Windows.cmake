@@ -5,15 +5,18 @@ add_compile_options(-Wall -Wextra -Werror -ffunction-sections -fdata-sections)
 add_link_options(-static -static-libgcc -static-libstdc++)
 
 set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
+# The release build defines NDEBUG; the tests link layers built with assertions on (CMakeLists.txt).
+set(ZENTRIK_CHECKED_LAYERS ON)
 
 # The layers over the window-free code (see CMakeLists.txt); everything but the entry point, so
 # that tests link the very code the program runs.
-zentrik_layer(platform BELOW pure FOLDERS platform SOURCES
+zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
   platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
-  platform/FormLoader.cpp platform/Forms.cpp platform/WideText.cpp platform/RunningModule.cpp
+  platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
+target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
 zentrik_layer(controls BELOW platform FOLDERS controls SOURCES controls/IPanel.cpp)
 zentrik_layer(about BELOW controls FOLDERS about SOURCES about/Aboutzal.cpp about/Formaboutzal.cpp)
 zentrik_layer(app BELOW about FOLDERS app SOURCES app/MonotonicClock.cpp app/Unitmain.cpp)
@@ -24,6 +27,12 @@ add_library(zentrik_resources OBJECT ${ZENTRIK_RC})
 target_include_directories(zentrik_resources PRIVATE ${CMAKE_SOURCE_DIR}/resources)
 file(GLOB ZENTRIK_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_RESOURCE_FILES}")
+
+# The artwork as generated, at every scale: formats, sizes, glyph images, and the emblem's frames
+# against the still emblem (the generator itself is not part of the build).
+find_program(ZENTRIK_PYTHON3 python3 REQUIRED)
+add_test(NAME check_art COMMAND ${ZENTRIK_PYTHON3} tools/artgen/check_art.py WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+set_tests_properties(check_art PROPERTIES LABELS host)
 
 add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
 target_link_libraries(zentrik PRIVATE zentrik_app)
@@ -60,15 +69,16 @@ set(ZENTRIK_TEST_LAYER_test_classes platform)
 set(ZENTRIK_TEST_LAYER_test_graphics platform)
 set(ZENTRIK_TEST_LAYER_test_ipanel controls)
 foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_version
-             test_version_foreign_table test_version_none)
+             test_version_foreign_table test_version_none test_version_no_file_version)
   set(ZENTRIK_TEST_LAYER_${name} about)
 endforeach()
 
-# zentrik_win_test(NAME SOURCES... [LAYER layer] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
-# executable run under Wine, linked to LAYER (by default the one the table above names).
+# zentrik_win_test(NAME SOURCES... [LAYER layer...] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
+# executable run under Wine, linked to LAYER (by default the one the table above names) in its
+# twin with assertions on; the test's own sources keep them on too.
 # By default it carries the program's own resources, so forms, bitmaps and the version resource load.
 function(zentrik_win_test name)
-  cmake_parse_arguments(ARG "NO_RESOURCES" "LAYER" "SOURCES;RESOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "NO_RESOURCES" "" "LAYER;SOURCES;RESOURCES" ${ARGN})
   if(NOT ARG_LAYER)
     set(ARG_LAYER app)
     if(ZENTRIK_TEST_LAYER_${name})
@@ -84,7 +94,9 @@ function(zentrik_win_test name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/resources)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE zentrik_${ARG_LAYER} GTest::gtest GTest::gtest_main)
+  list(TRANSFORM ARG_LAYER PREPEND zentrik_)
+  list(TRANSFORM ARG_LAYER APPEND _checked)
+  target_link_libraries(${name} PRIVATE ${ARG_LAYER} GTest::gtest GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 600)
 endfunction()
@@ -107,9 +119,16 @@ foreach(src ${ZENTRIK_WIN_TESTS})
   zentrik_win_test(${name} SOURCES ${src})
 endforeach()
 
-# The settings tests briefly change the user's regional settings for child processes.
+# The settings tests briefly change the user's regional settings for child processes, and fill a
+# small disk of their own (a tmpfs mounted for them, where they run as root).
 if(TEST test_settings)
-  set_tests_properties(test_settings PROPERTIES RUN_SERIAL TRUE)
+  set(small_disk ${CMAKE_BINARY_DIR}/small_disk)
+  add_test(NAME small_disk_mount COMMAND ${CMAKE_SOURCE_DIR}/tests/support/small_disk.sh mount ${small_disk})
+  add_test(NAME small_disk_unmount COMMAND ${CMAKE_SOURCE_DIR}/tests/support/small_disk.sh unmount ${small_disk})
+  set_tests_properties(small_disk_mount PROPERTIES FIXTURES_SETUP small_disk)
+  set_tests_properties(small_disk_unmount PROPERTIES FIXTURES_CLEANUP small_disk)
+  set_tests_properties(test_settings PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED small_disk
+                       ENVIRONMENT ZENTRIK_SMALL_DISK=${small_disk})
 endif()
 # The main window's tests take the product's registry key (software\Halvercot\Zentrik) over.
 foreach(name test_mainwindow test_mainwindow_about test_forms test_scaling)
@@ -117,10 +136,12 @@ foreach(name test_mainwindow test_mainwindow_about test_forms test_scaling)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
 endforeach()
-# The layouts' scaling and the pictures drawn for the scale, once more at 150 % and 200 %.
+# The layouts' scaling, the pictures drawn for the scale and the long-run texts, once more at 150 %
+# and 200 %.
 foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
   zentrik_win_test_at_dpi(test_aboutart ${dpi})
+  zentrik_win_test_at_dpi(test_longrun ${dpi})
 endforeach()
 if(TEST test_soak)
   set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)
@@ -130,7 +151,7 @@ endif()
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)
 foreach(src ${ZENTRIK_NATIVE_TESTS})
   get_filename_component(name ${src} NAME_WE)
-  zentrik_win_test(win_${name} SOURCES ${src} LAYER pure NO_RESOURCES)
+  zentrik_win_test(win_${name} SOURCES ${src} LAYER pure layout NO_RESOURCES)
 endforeach()
 
 # Test folders with build rules of their own (special executables, end-to-end scripts).

@@ -12,35 +12,6 @@
 #include <algorithm>
 
 namespace {
-// Narrows a DC's clip region to a rectangle and, when asked, moves its origin to the rectangle's
-// top-left corner; puts both back on leaving the scope. Selections are left alone (the canvas
-// undoes its own), which spares the reselection of the DC's font that RestoreDC makes: under
-// Wine each font selection into a colour DC looks up X resources on disk.
-class ClipScope {
-public:
-    ClipScope(HDC dc, const RECT& r, bool moveOrigin) : FDC(dc), FSaved(CreateRectRgn(0, 0, 0, 0))
-    {
-        FHadClip = FSaved && GetClipRgn(dc, FSaved.Get()) == 1;
-        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        FMoved = moveOrigin && OffsetViewportOrgEx(dc, r.left, r.top, &FOrigin);
-    }
-    ~ClipScope()
-    {
-        if (FMoved)
-            SetViewportOrgEx(FDC, FOrigin.x, FOrigin.y, nullptr);
-        SelectClipRgn(FDC, FHadClip ? FSaved.Get() : nullptr);
-    }
-    ClipScope(const ClipScope&) = delete;
-    ClipScope& operator=(const ClipScope&) = delete;
-
-private:
-    HDC FDC;
-    TGdiHandle<HRGN> FSaved;
-    bool FHadClip = false;
-    bool FMoved = false;
-    POINT FOrigin{0, 0};
-};
-
 // Binds a canvas to a DC for one scope.
 class CanvasBinding {
 public:
@@ -53,18 +24,25 @@ private:
     TCanvas& FCanvas;
 };
 
-// One axis of an anchored child whose parent grew by delta: anchored at both sides it stretches,
-// at the far side only it moves, at neither it moves by half, keeping its place in the middle.
-void FollowAnchors(int& pos, int& size, int delta, bool nearSide, bool farSide)
+// A control's bounds, and its children's, as the window-free alignment (layout/Alignment.h)
+// takes them.
+Bounds BoundsOf(const TControl& c)
 {
-    if (farSide) {
-        if (nearSide)
-            size += delta;
-        else
-            pos += delta;
-    } else if (!nearSide) {
-        pos += delta / 2;
-    }
+    return {c.GetLeft(), c.GetTop(), c.GetWidth(), c.GetHeight()};
+}
+
+std::vector<ChildBounds> ChildBoundsOf(const std::vector<TControl*>& controls)
+{
+    std::vector<ChildBounds> children;
+    children.reserve(controls.size());
+    for (const TControl* c : controls)
+        children.push_back({c->GetAlign(), c->GetVisible(), BoundsOf(*c)});
+    return children;
+}
+
+void SetBoundsTo(TControl& c, const Bounds& b)
+{
+    c.SetBounds(b.Left, b.Top, b.Width, b.Height);
 }
 
 LPCSTR SystemCursor(TCursor cursor)
@@ -153,7 +131,7 @@ void TControl::ScaleFont(int fromDpi)
     FFont.SetHeight(FScaledFontHeight);
 }
 
-void TControl::StoreBounds(const RECT& bounds)
+void TControl::StoreBoundsOnly(const RECT& bounds)
 {
     FLeft = bounds.left;
     FTop = bounds.top;
@@ -306,7 +284,7 @@ TWinControl::TWinControl(TComponent* Owner) : TControl(Owner) {}
 TWinControl::~TWinControl()
 {
     while (!FControls.empty())
-        delete FControls.back();  // a child's destructor leaves FControls and its owner
+        TComponent::Free(FControls.back());  // a child's destructor leaves FControls and its owner
     DestroyHandle();
 }
 
@@ -470,47 +448,17 @@ void TWinControl::Realign()
     RECT r = GetClientRect();
     const int inset = GetAlignInset();
     InflateRect(&r, -inset, -inset);
-    for (TAlign align : {alTop, alBottom, alLeft, alRight, alClient})
-        for (TControl* c : FControls) {
-            if (c->FAlign != align || !c->FVisible)
-                continue;
-            const int w = c->FWidth;
-            const int h = c->FHeight;
-            switch (align) {
-            case alTop:
-                c->SetBounds(r.left, r.top, r.right - r.left, h);
-                r.top += h;
-                break;
-            case alBottom:
-                c->SetBounds(r.left, r.bottom - h, r.right - r.left, h);
-                r.bottom -= h;
-                break;
-            case alLeft:
-                c->SetBounds(r.left, r.top, w, r.bottom - r.top);
-                r.left += w;
-                break;
-            case alRight:
-                c->SetBounds(r.right - w, r.top, w, r.bottom - r.top);
-                r.right -= w;
-                break;
-            default:
-                c->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-                break;
-            }
-        }
+    const Bounds space{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    const std::vector<TControl*> controls(FControls);
+    for (const Placement& p : AlignChildren(space, ChildBoundsOf(controls)))
+        SetBoundsTo(*controls[p.Index], p.Box);
 }
 
 void TWinControl::ClientResized(int dx, int dy)
 {
-    for (TControl* c : std::vector<TControl*>(FControls)) {
-        if (c->FAlign != alNone)
-            continue;
-        int l = c->FLeft, t = c->FTop, w = c->FWidth, h = c->FHeight;
-        const TAnchors a = c->FAnchors;
-        FollowAnchors(l, w, dx, (a & akLeft) != 0, (a & akRight) != 0);
-        FollowAnchors(t, h, dy, (a & akTop) != 0, (a & akBottom) != 0);
-        c->SetBounds(l, t, w, h);
-    }
+    for (TControl* c : std::vector<TControl*>(FControls))
+        if (c->FAlign == alNone)
+            SetBoundsTo(*c, FollowAnchors(BoundsOf(*c), c->FAnchors, dx, dy));
     Realign();
 }
 
@@ -525,20 +473,10 @@ void TWinControl::ChildChanged(TControl* child)
 
 void TWinControl::AdjustSize()
 {
-    int right = 0, bottom = 0;
-    bool any = false;
-    for (TControl* c : FControls)
-        if (c->FVisible && c->FAlign == alNone) {
-            right = std::max(right, c->FLeft + c->FWidth);
-            bottom = std::max(bottom, c->FTop + c->FHeight);
-            any = true;
-        }
-    if (!any)
-        return;
-    const int inset = GetAlignInset();
     const RECT client = GetClientRect();
-    SetBounds(GetLeft(), GetTop(), GetWidth() - client.right + right + inset,
-              GetHeight() - client.bottom + bottom + inset);
+    const Size frame{GetWidth() - client.right, GetHeight() - client.bottom};
+    if (const std::optional<Size> size = FitChildren(ChildBoundsOf(FControls), GetAlignInset(), frame))
+        SetBounds(GetLeft(), GetTop(), size->Width, size->Height);
 }
 
 void TWinControl::Loaded()
@@ -586,7 +524,7 @@ void TWinControl::Paint()
     FCanvas.FillRect(GetClientRect());
 }
 
-void TWinControl::PaintWindow(HDC dc)
+void TWinControl::PaintSelf(HDC dc)
 {
     CanvasBinding bound(FCanvas, dc);
     Paint();
@@ -596,7 +534,7 @@ void TWinControl::PaintNow()
 {
     if (FHandle && IsWindowVisible(GetHandle())) {
         TWindowDC dc(GetHandle());
-        PaintWindow(dc.Get());
+        PaintSelf(dc.Get());
     } else {
         Invalidate();
     }
@@ -615,7 +553,7 @@ void TWinControl::DrawOnWindow(const std::function<void()>& draw)
 
 void TWinControl::PaintContent(HDC dc)
 {
-    PaintWindow(dc);
+    PaintSelf(dc);
     PaintControls(dc);
 }
 
@@ -628,7 +566,7 @@ void TWinControl::PaintControls(HDC dc)
         const RECT b = g->GetBoundsRect();
         if (!RectVisible(dc, &b))
             continue;
-        ClipScope clip(dc, b, true);
+        TClipScope clip(dc, b, true);
         g->PaintOn(dc);
     }
 }
@@ -664,7 +602,7 @@ void TWinControl::PaintThrough(TBitmap& back, HDC dc, const RECT& area)
 {
     const HDC buffer = back.GetCanvas().GetHandle();
     {
-        ClipScope clip(buffer, area, false);
+        TClipScope clip(buffer, area, false);
         PaintContent(buffer);
     }
     BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer,

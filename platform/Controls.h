@@ -4,6 +4,7 @@
 // input (TGraphicControl).
 #pragma once
 
+#include "layout/Alignment.h"
 #include "platform/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/WindowHandle.h"
@@ -12,11 +13,6 @@
 
 class TClassInfo;
 class TWinControl;
-
-enum TAlign : unsigned char { alNone, alTop, alBottom, alLeft, alRight, alClient };
-
-enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-using TAnchors = unsigned;  // a set of TAnchorKind bits
 
 using TCursor = int;
 constexpr TCursor crDefault = 0;
@@ -118,8 +114,10 @@ protected:
     // Fits the control to its content; called while AutoSize is on and the content changes.
     virtual void AdjustSize() {}
     void RequestAdjustSize();
-    // Takes bounds that the window already has (moved by the user), without moving it again.
-    void StoreBounds(const RECT& bounds);
+    // Takes bounds that the window already has (moved or sized by the user or by Windows) and
+    // only stores them: the window is not moved again, the children are not realigned, no design
+    // value changes and the parent is not told.
+    void StoreBoundsOnly(const RECT& bounds);
     // Copies the parent's font while ParentFont is on.
     void TakeParentFont();
 
@@ -151,7 +149,7 @@ private:
     int FTop = 0;
     int FWidth = 0;
     int FHeight = 0;
-    TWinControl* FParent = nullptr;  // not owned: the owner mechanism frees controls
+    TWinControl* FParent = nullptr;  // not owned; a parent destroyed first frees this control
     bool FVisible = true;
     bool FEnabled = true;
     TAlign FAlign = alNone;
@@ -176,7 +174,8 @@ private:
 class TWinControl : public TControl, protected TMessageTarget {
 public:
     explicit TWinControl(TComponent* Owner);
-    // Destroys the child controls first, then the window.
+    // Frees the child controls it still has, topmost first and as an owner does (BeforeDestruction,
+    // then delete), then destroys the window.
     ~TWinControl() override;
 
     HWND GetHandle() const { return FHandle.Get(); }
@@ -201,8 +200,9 @@ public:
     void Realign();
 
     TCanvas& GetCanvas() { return FCanvas; }
-    // Paints the control itself on dc: binds the canvas to dc and calls Paint.
-    void PaintWindow(HDC dc);
+    // Paints the control's own face on dc, without its graphic children: binds the canvas to dc
+    // and calls Paint.
+    void PaintSelf(HDC dc);
     // Paints the control and its graphic children on dc, as WM_PAINT and WM_PRINTCLIENT do.
     void PaintContent(HDC dc);
 
@@ -262,7 +262,7 @@ private:
     void SetHover(TControl* control);
 
     TWindowHandle FHandle;
-    std::vector<TControl*> FControls;  // z-order, bottom first; not owned
+    std::vector<TControl*> FControls;  // z-order, bottom first; freed by the destructor
     TCanvas FCanvas;
     TBitmap FBackBuffer;            // a top-level control's: the back buffer of all its windows
     bool FBackBufferInUse = false;  // a paint into FBackBuffer goes on

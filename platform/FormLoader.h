@@ -1,49 +1,24 @@
-// Form layouts: a readable text of nested component blocks, the registry of component classes
-// with their stored properties, and the loader that builds a form from a layout.
-//
-// A layout reads like this (one item a line; `//` starts a comment line):
-//
-//   object FormMain: TFormMain
-//     Caption = 'Zentrik'           strings in single quotes, '' for a quote
-//     ClientWidth = 172             integers (also negative, or hexadecimal as $FF)
-//     BorderIcons = [biSystemMenu]  sets of identifiers
-//     Position = poScreenCenter     identifiers: enumerations, colours, True/False,
-//     OnDestroy = FormDestroy       handlers the form names, bitmap resource names
-//     Bitmap = 1002                 (a bitmap may also be named by its resource number)
-//     object Panel: TIPanel         children, created in this order and owned by the form
-//       Font.Height = -11
-//     end
-//   end
+// Form layouts: the registry of component classes with their stored properties, the typed
+// readers of stored values that need the platform (colours, handlers, bitmaps), and the loader
+// that builds a form from a layout. The text and its parser: layout/LayoutTree.h.
 #pragma once
 
+#include "layout/LayoutTree.h"
 #include "platform/Controls.h"
 
 #include <functional>
-#include <initializer_list>
 #include <map>
-#include <vector>
 
 class TFormBinding;
 
-// One stored value. The As... readers raise Exception when the value is not of their kind.
-class TLayoutValue {
+// One stored value with the form it is loaded for: the plain readers of LayoutValue, which
+// raise LayoutError, and the readers that need the platform, which raise Exception.
+class TLayoutValue : public LayoutValue {
 public:
-    enum TKind { vkInteger, vkString, vkIdent, vkSet };
+    TLayoutValue(const LayoutValue& value, const TFormBinding* binding) : LayoutValue(value), Binding(binding) {}
 
-    TKind Kind = vkInteger;
-    long long Integer = 0;
-    AnsiString Text;                 // string contents, or the identifier
-    std::vector<AnsiString> Items;   // set members
-    const TFormBinding* Binding = nullptr;  // the form's, whose handlers AsEvent finds
+    const TFormBinding* Binding;  // the form's, whose handlers AsEvent finds
 
-    int AsInteger() const;
-    AnsiString AsString() const;
-    AnsiString AsIdent() const;
-    bool AsBoolean() const;
-    // An identifier among names, as its value.
-    int AsEnum(std::initializer_list<std::pair<const char*, int>> names) const;
-    // A set of identifiers among names, as the or of their bits.
-    unsigned AsFlags(std::initializer_list<std::pair<const char*, unsigned>> names) const;
     // A colour name (clBlack, clBtnFace, ...) or a number.
     TColor AsColor() const;
     // The form's handler of that name.
@@ -125,22 +100,6 @@ private:
     std::map<AnsiString, TNotifyEvent> FHandlers;
 };
 
-// One object block of a parsed layout.
-struct TLayoutObject {
-    struct TProperty {
-        AnsiString Name;
-        TLayoutValue Value;
-        int Line = 0;
-    };
-    AnsiString Name;
-    AnsiString ClassName;
-    int Line = 0;
-    std::vector<TProperty> Properties;
-    std::vector<TLayoutObject> Children;
-};
-
-// Parses layout text; raises Exception naming sourceName and the line on a syntax error.
-TLayoutObject ParseLayout(const AnsiString& text, const AnsiString& sourceName);
 // The text of an RCDATA resource of the program; raises Exception when it is missing.
 AnsiString ReadLayoutResource(const AnsiString& name);
 // Builds form's components from layout text: the root block's properties go to the form (of the

@@ -1,32 +1,13 @@
-// Forms (frame styles, placement, showing, modal runs, layouts) and the application object
-// (application window and title, message loop, exception reports).
+// Forms: frame styles, placement, display scale, showing, modal runs, layouts.
 #include "platform/Forms.h"
 
 #include "platform/FormLoader.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
+#include <utility>
 
 namespace {
-TApplication TheApplication;
-
-// The thread's visible top-level windows, but one.
-std::vector<HWND> VisibleThreadWindows(HWND except)
-{
-    struct Collect {
-        HWND Except;
-        std::vector<HWND> Windows;
-    } collect{except, {}};
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* c = reinterpret_cast<Collect*>(param);
-        if (hwnd != c->Except && IsWindowVisible(hwnd))
-            c->Windows.push_back(hwnd);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&collect));
-    return std::move(collect.Windows);
-}
-
 // A function of user32 that older Windows lack, or nullptr there.
 template <class F>
 F User32Function(const char* name)
@@ -44,16 +25,7 @@ int WindowDpi(HWND hwnd)
     const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
     return dpi > 0 ? dpi : DesignDpi;
 }
-
-// Not shared (no LR_SHARED): the icon is the caller's, destroyed by its TIconHandle.
-TIconHandle LoadIconResource(const AnsiString& name)
-{
-    return TIconHandle(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
 }
-}
-
-TApplication* Application = &TheApplication;
 
 // ---------------------------------------------------------------------------------------------
 // TForm
@@ -205,6 +177,9 @@ void TForm::RescaleTo(int dpi)
 
 void TForm::ChangeDpi(int dpi, const RECT& suggested)
 {
+    // Told the DPI: neither the moves below nor those before need a check of it.
+    TFlagScope changing(FChangingDpi);
+    FDpiCheckPosted = false;
     const HWND hwnd = GetHandle();
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     // With redrawing off the window and its children paint nothing until the new layout stands.
@@ -218,6 +193,15 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested)
         SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+}
+
+void TForm::CheckDpi()
+{
+    if (FRescaling || FChangingDpi || !HandleAllocated())
+        return;
+    const int dpi = WindowDpi(GetHandle());
+    if (dpi != FDpi)
+        ChangeDpi(dpi, RECT{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()});
 }
 
 RECT TForm::GetClientRect() const
@@ -271,27 +255,45 @@ void TForm::SetIconResource(const AnsiString& name)
 
 void TForm::KeepReachable()
 {
-    const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
-    struct Search {
-        RECT Window;
-        bool Reachable;
-    } search{window, false};
+    std::vector<RECT> areas;
     EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
         MONITORINFO info{};
         info.cbSize = sizeof info;
+        if (GetMonitorInfoA(monitor, &info))
+            reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcWork);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&areas));
+    KeepReachable(areas);
+}
+
+void TForm::KeepReachable(const std::vector<RECT>& workAreas)
+{
+    const RECT window{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()};
+    // The title bar lies between the frame's sides, from its top edge to the client area.
+    const RECT frame = FrameOf(0, 0);
+    RECT bar{window.left - frame.left, window.top + frame.bottom, window.right - frame.right, window.top - frame.top};
+    int grab = std::min(ScaleValue(MinimumGrabWidth), int(bar.right - bar.left));
+    if (bar.bottom <= bar.top) {  // no title bar to drag it by: it must lie wholly inside
+        bar = window;
+        grab = GetWidth();
+    }
+    for (const RECT& area : workAreas) {
         RECT common;
-        s->Reachable = GetMonitorInfoA(monitor, &info) && IntersectRect(&common, &s->Window, &info.rcWork);
-        return !s->Reachable;
-    }, reinterpret_cast<LPARAM>(&search));
-    if (search.Reachable)
+        if (IntersectRect(&common, &bar, &area) && common.bottom - common.top == bar.bottom - bar.top &&
+            common.right - common.left >= grab)
+            return;
+    }
+    if (workAreas.empty())
         return;
-    MONITORINFO info{};
-    info.cbSize = sizeof info;
-    if (!GetMonitorInfoA(MonitorFromRect(&window, MONITOR_DEFAULTTONEAREST), &info))
-        return;
+    // The work area that holds most of the window, or when none meets it the nearest one.
+    const auto distance = [&](const RECT& a) {
+        const long long dx = std::max({0L, a.left - window.right, window.left - a.right});
+        const long long dy = std::max({0L, a.top - window.bottom, window.top - a.bottom});
+        return dx * dx + dy * dy;
+    };
+    const RECT& work = *std::min_element(workAreas.begin(), workAreas.end(),
+                                         [&](const RECT& a, const RECT& b) { return distance(a) < distance(b); });
     // A window larger than the work area keeps its top-left corner inside it.
-    const RECT& work = info.rcWork;
     const int left = std::max(int(work.left), std::min(GetLeft(), int(work.right) - GetWidth()));
     const int top = std::max(int(work.top), std::min(GetTop(), int(work.bottom) - GetHeight()));
     SetBounds(left, top, GetWidth(), GetHeight());
@@ -319,6 +321,7 @@ void TForm::VisibleChanged()
             OnShow(this);
         ApplyPosition();
         HandleNeeded();
+        CheckDpi();
         ShowWindow(GetHandle(), SW_SHOW);
     } else {
         if (HandleAllocated())
@@ -383,9 +386,9 @@ private:
 
 TModalResult TForm::ShowModal()
 {
-    assert(!FModal && "ShowModal is not re-entrant: this form's modal run is still going on");
-    if (GetVisible())
-        throw Exception("Cannot make a visible window modal");
+    // A form hidden during its own modal run is not visible but still modal.
+    if (FModal || GetVisible())
+        throw Exception("Cannot make a visible or modal window modal");
     HandleNeeded();
 
     const HWND activeBefore = GetActiveWindow();
@@ -406,18 +409,49 @@ TModalResult TForm::ShowModal()
     return FModalResult;
 }
 
+namespace {
+// Posted to a form that moved: check its window's DPI once the move is over, not from inside a
+// SetBounds whose layout work is still to come.
+constexpr UINT WM_CHECKDPI = WM_APP + 2;
+}
+
 LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CLOSE:
         Close();
         return 0;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application->FMainForm == this) {
+    case WM_SYSCOMMAND: {
+        const WPARAM command = wParam & 0xFFF0;
+        // Whoever asks (a window manager, a tool): a window without a maximize box is not
+        // maximized, one without a sizing frame not sized (Wine 8 runs its keyboard sizing loop).
+        const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
+        if ((command == SC_MAXIMIZE && !(style & WS_MAXIMIZEBOX)) || (command == SC_SIZE && !(style & WS_THICKFRAME)))
+            return 0;
+        if (command == SC_MINIMIZE && Application->FMainForm == this) {
             Application->Minimize();
             return 0;
         }
         break;
+    }
+    case WM_WINDOWPOSCHANGING: {
+        // A window without a sizing frame keeps the form's size, set through SetBounds alone:
+        // ShowWindow(SW_MAXIMIZE) and other programs' SetWindowPos leave it as it is. Maximizing
+        // it changes nothing, not even its state, unless it has a maximize box.
+        const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
+        if (style & (WS_THICKFRAME | WS_MINIMIZE))
+            break;
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if ((style & WS_MAXIMIZE) && !(style & WS_MAXIMIZEBOX)) {
+            SetWindowLongPtrA(hwnd, GWL_STYLE, LONG_PTR(style & ~DWORD(WS_MAXIMIZE)));
+            pos->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        }
+        if (!(pos->flags & SWP_NOSIZE)) {
+            pos->cx = GetWidth();
+            pos->cy = GetHeight();
+        }
+        break;
+    }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
             Application->FActiveWindow = hwnd;
@@ -437,9 +471,16 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!IsIconic(hwnd)) {
             RECT r;
             GetWindowRect(hwnd, &r);
-            StoreBounds(r);
+            StoreBoundsOnly(r);
+            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE) && !FChangingDpi &&
+                !FDpiCheckPosted)
+                FDpiCheckPosted = PostMessageA(hwnd, WM_CHECKDPI, 0, 0) != FALSE;
         }
         break;
+    case WM_CHECKDPI:
+        if (std::exchange(FDpiCheckPosted, false))
+            CheckDpi();
+        return 0;
     default:
         break;
     }
@@ -468,222 +509,4 @@ void TForm::LoadLayout(const TFormBinding& binding, const AnsiString& text, cons
     RescaleTo(dpi);
     if (OnCreate)
         OnCreate(this);
-}
-
-// ---------------------------------------------------------------------------------------------
-// TApplication
-
-TApplication::TApplication() : TComponent(nullptr)
-{
-    SetWindowExceptionHandler([](const std::exception& e) { Application->HandleException(e); });
-}
-
-TApplication::~TApplication()
-{
-    DestroyComponents();
-    FHandle.Reset();  // before the icon it shows
-    SetWindowExceptionHandler(nullptr);
-}
-
-void TApplication::Initialize()
-{
-    if (FHandle)
-        return;
-    TWindowParams params;
-    // A zero-sized window that is never seen: its text is the task-bar button's, and the
-    // forms it owns get no buttons of their own.
-    params.Style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
-    params.X = GetSystemMetrics(SM_CXSCREEN) / 2;
-    params.Y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    params.Text = FTitle.c_str();
-    FHandle = CreateWindowFor(*this, params);
-    FIcon = LoadIconResource("MAINICON");
-    if (FIcon)
-        SendMessageA(FHandle.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.Get()));
-}
-
-HWND TApplication::GetHandle()
-{
-    Initialize();
-    return FHandle.Get();
-}
-
-void TApplication::SetTitle(const AnsiString& value)
-{
-    FTitle = value;
-    if (FHandle)
-        SetWindowTextA(FHandle.Get(), FTitle.c_str());
-}
-
-void TApplication::Run()
-{
-    if (FMainForm && !FTerminated) {
-        FMainForm->Show();
-        PumpUntil([] { return false; });
-    }
-    FTerminated = true;
-    // The forms go while the program still stands, so that their OnDestroy handlers can run.
-    DestroyComponents();
-}
-
-void TApplication::ProcessMessages()
-{
-    PumpUntil([] {
-        MSG msg;
-        return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    }, 0);
-}
-
-bool TApplication::PumpUntil(const std::function<bool()>& done, DWORD pollMs)
-{
-    for (;;) {
-        if (done())
-            return true;
-        if (FTerminated)
-            return false;
-        MSG msg;
-        if (pollMs == INFINITE) {
-            // Nothing but a message can make done() hold: GetMessage sleeps until one is posted,
-            // without an empty PeekMessage first, which under Wine costs a server request and a
-            // yield at every wake-up. It returns 0 for WM_QUIT (and -1 only for a bad window).
-            if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
-                FTerminated = true;
-                continue;
-            }
-        } else if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            MsgWaitForMultipleObjectsEx(0, nullptr, pollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-            continue;
-        } else if (msg.message == WM_QUIT) {
-            FTerminated = true;
-            continue;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-}
-
-void TApplication::Terminate()
-{
-    FTerminated = true;
-    PostQuitMessage(0);
-}
-
-void TApplication::ShowButton()
-{
-    const HWND app = GetHandle();
-    if (!IsWindowVisible(app))
-        ShowWindow(app, SW_SHOWNOACTIVATE);
-}
-
-void TApplication::Minimize()
-{
-    const HWND app = GetHandle();
-    if (IsIconic(app))
-        return;
-    // Windows hides an owner's windows when it minimizes only where a shell manages them; under
-    // Wine without a window manager they would stay. Hidden here, they stay hidden everywhere.
-    FMinimizedWindows = VisibleThreadWindows(app);
-    // Hiding the active form hands the activation to its owner, the application window: that is
-    // no request to restore.
-    TFlagScope minimizing(FMinimizing);
-    for (HWND hwnd : FMinimizedWindows)
-        ShowWindow(hwnd, SW_HIDE);
-    ShowWindow(app, SW_MINIMIZE);
-}
-
-void TApplication::Restore()
-{
-    std::vector<HWND> windows;
-    windows.swap(FMinimizedWindows);  // taken first: restoring the window below comes back here
-    const HWND app = GetHandle();
-    if (IsIconic(app))
-        ShowWindow(app, SW_RESTORE);
-    for (HWND hwnd : windows)
-        if (IsWindow(hwnd))
-            ShowWindow(hwnd, SW_SHOWNA);
-    ActivateForm();
-}
-
-void TApplication::ActivateForm()
-{
-    auto usable = [](HWND hwnd) { return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd); };
-    HWND target = FActiveWindow;
-    if (!usable(target))
-        target = FMainForm && FMainForm->HandleAllocated() ? FMainForm->GetHandle() : nullptr;
-    if (usable(target))
-        SetForegroundWindow(target);
-}
-
-void TApplication::ShowException(const std::exception& e)
-{
-    const AnsiString text = e.what();
-    if (MessageBoxHook) {
-        MessageBoxHook(text, FTitle);
-        return;
-    }
-    MessageBoxA(GetActiveWindow(), text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
-}
-
-namespace {
-// Posted to the application window: activate the form once the activation of the application
-// window itself is over.
-constexpr UINT WM_ACTIVATEFORM = WM_APP + 1;
-}
-
-LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    switch (msg) {
-    case WM_CLOSE:
-        // Before the main form exists (a modal box shown while it is made), the program ends as
-        // soon as that box's run is over.
-        if (FMainForm)
-            FMainForm->Close();
-        else
-            Terminate();
-        return 0;
-    case WM_ENDSESSION:
-        // Windows ends the process after this without destroying its windows: the forms' OnDestroy
-        // handlers (the main window saves its position there) run now, each once.
-        if (wParam) {
-            const std::vector<TComponent*> components = GetComponents();
-            for (TComponent* c : components)
-                c->BeforeDestruction();
-        }
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_MINIMIZE: Minimize(); return 0;
-        case SC_RESTORE: Restore(); return 0;
-        default: break;
-        }
-        break;
-    case WM_WINDOWPOSCHANGING:
-        // A minimized window that no shell hides is drawn by Wine as a small bar at the foot of
-        // the screen; the task-bar button is all that should show. Where Windows hides minimized
-        // windows, this is its own place for them.
-        if (IsIconic(hwnd)) {
-            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-            pos->x = -32000;
-            pos->y = -32000;
-            pos->flags &= ~UINT(SWP_NOMOVE);
-        }
-        break;
-    case WM_SIZE:
-        // Restored by other means than SC_RESTORE (ShowWindow from the shell or Alt-Tab).
-        if (wParam == SIZE_RESTORED && !FMinimizedWindows.empty())
-            Restore();
-        break;
-    case WM_ACTIVATE:
-        // Alt-Tab and the task-bar button activate the application window, which shows nothing.
-        if (LOWORD(wParam) != WA_INACTIVE && !FMinimizing)
-            PostMessageA(hwnd, WM_ACTIVATEFORM, 0, 0);
-        break;
-    case WM_ACTIVATEFORM:
-        if (GetActiveWindow() == hwnd)
-            Restore();
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

@@ -1,7 +1,8 @@
-// Forms and the application object: top-level windows built from layout resources, modal runs,
-// the hidden application window that carries the task-bar title, and the message loop.
+// Forms: top-level windows built from layout resources, their frames, placement and display
+// scale, and modal runs. The application object that owns them: platform/Application.h.
 #pragma once
 
+#include "platform/Application.h"
 #include "platform/Controls.h"
 
 #include <functional>
@@ -55,9 +56,14 @@ public:
     void SetBorderIcons(TBorderIcons value);
     TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition value) { FPosition = value; }
-    // When the window would lie wholly outside every monitor's work area, moves it to the nearest
-    // place inside the work area of the nearest monitor; a window that can be reached stays.
+    static constexpr int MinimumGrabWidth = 40;
+    // Leaves a window that can be dragged where it is: inside one monitor's work area lies a part
+    // of its title bar of the bar's full height and MinimumGrabWidth pixels wide at 96 dpi (a window
+    // without a title bar lies wholly inside). Any other moves to the nearest place wholly inside
+    // the work area of the nearest monitor, or with its top-left corner there when it is larger.
     void KeepReachable();
+    // The same against these work areas rather than the monitors'.
+    void KeepReachable(const std::vector<RECT>& workAreas);
     // Applies Position now: a form centred on the screen moves there. Showing the form does it
     // too; done before, it gives a form that is never shown its real place.
     void ApplyPosition();
@@ -110,9 +116,14 @@ private:
     // WM_DPICHANGED: lays out at dpi without showing anything in between, moves to the suggested
     // place and paints once.
     void ChangeDpi(int dpi, const RECT& suggested);
+    // Lays the form out again, where it stands, when its window's DPI is not the form's: Windows
+    // does not always send WM_DPICHANGED (a window moved to another monitor while hidden).
+    void CheckDpi();
 
     int FDpi = DesignDpi;
     bool FRescaling = false;
+    bool FChangingDpi = false;
+    bool FDpiCheckPosted = false;  // a move posted a check that is still to come
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;
@@ -121,78 +132,3 @@ private:
     bool FDestroyFired = false;
     TIconHandle FIcon;
 };
-
-// The application object: owns the hidden application window, whose text is the title of the
-// program's task-bar button, and the forms; runs the message loop.
-class TApplication : public TComponent, private TMessageTarget {
-public:
-    TApplication();
-    ~TApplication() override;
-
-    // Creates the application window.
-    void Initialize();
-    HWND GetHandle();
-
-    AnsiString GetTitle() const { return FTitle; }
-    void SetTitle(const AnsiString& value);
-
-    // Creates a form owned by the application and stores it in ref; the first becomes the
-    // main form, which Run shows and whose closing ends the program.
-    template <class T>
-    void CreateForm(T*& ref)
-    {
-        T* form = new T(this);
-        ref = form;
-        if (!FMainForm)
-            FMainForm = form;
-    }
-    TForm* GetMainForm() const { return FMainForm; }
-
-    // Shows the main form and delivers messages until the program ends; then destroys the forms.
-    void Run();
-    // Delivers the messages waiting now.
-    void ProcessMessages();
-    // The one message pump, under Run, modal runs, ProcessMessages and the tests' waits: delivers
-    // this thread's messages until done() holds or the program ends (WM_QUIT or Terminate), and
-    // asks done() before each message. With no message waiting it sleeps: for at most pollMs
-    // before asking done() again, or, with pollMs INFINITE, in GetMessage until a message is
-    // posted (messages sent by other threads meanwhile are delivered, and done() is asked after
-    // the next posted one). Returns done().
-    bool PumpUntil(const std::function<bool()>& done, DWORD pollMs = INFINITE);
-    // Ends the message loop.
-    void Terminate();
-    // Takes the program's windows off the screen; the application window stays as the minimized
-    // task-bar button, and the forms' timers go on.
-    void Minimize();
-    // Shows the windows that Minimize took away, where they were, and activates the one that was
-    // active then. The task-bar button, SC_RESTORE, Alt-Tab and any activation of the application
-    // window come here.
-    void Restore();
-
-    // Shows the exception's message in a message box.
-    void ShowException(const std::exception& e);
-    // Reports an exception that escaped an event handler; the program goes on.
-    void HandleException(const std::exception& e) { ShowException(e); }
-    // Replaces the message box of ShowException (tests); an empty hook restores it.
-    std::function<void(const AnsiString& text, const AnsiString& caption)> MessageBoxHook;
-
-private:
-    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
-    // Shows the application window, the program's task-bar button, when a form is first shown.
-    void ShowButton();
-    // Passes an activation of the application window on to the program's active form.
-    void ActivateForm();
-
-    TWindowHandle FHandle;
-    TIconHandle FIcon;
-    AnsiString FTitle;
-    TForm* FMainForm = nullptr;
-    bool FTerminated = false;
-    std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
-    HWND FActiveWindow = nullptr;         // not owned: the form that was active last
-    bool FMinimizing = false;
-
-    friend class TForm;
-};
-
-extern TApplication* Application;

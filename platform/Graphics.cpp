@@ -1,16 +1,16 @@
 // Drawing: colour lookup, fonts, the canvas's drawing calls and DIB-section bitmaps (32-bit, or at
 // the depth of a resource's colour table).
-//   - DC scope guards: each drawing call selects and sets what it needs and undoes it on return
 //   - TFont, TCanvas, TBitmap
+// Each drawing call selects and sets what it needs through the DC scope guards of
+// platform/Handles.h, which undo it on return.
 #include "platform/Graphics.h"
 
+#include "layout/AreaMean.h"
+
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <type_traits>
-#include <vector>
 
 COLORREF ColorToRGB(TColor color)
 {
@@ -24,90 +24,11 @@ COLORREF ColorToRGB(TColor color)
 
 namespace {
 
-// Selects a GDI object into a DC and selects the previous one back when it goes out of scope.
-// A null object (a font or pen that could not be made) selects nothing and leaves the DC's own.
-class Selection {
-public:
-    Selection(HDC dc, HGDIOBJ object) : FDC(dc), FOld(object ? SelectObject(dc, object) : nullptr) {}
-    ~Selection() { if (FOld) SelectObject(FDC, FOld); }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-
-private:
-    HDC FDC;
-    HGDIOBJ FOld;
-};
-
-// Changes one DC setting that has a setter returning the old value (text colour, background
-// mode, stretch mode, DC pen colour, ...) and sets the old value back when it goes out of scope.
-template <class T>
-class DcSetting {
-public:
-    using Setter = T(WINAPI*)(HDC, T);
-    DcSetting(HDC dc, Setter set, T value) : FDC(dc), FSet(set), FOld(set(dc, value)) {}
-    ~DcSetting() { FSet(FDC, FOld); }
-    DcSetting(const DcSetting&) = delete;
-    DcSetting& operator=(const DcSetting&) = delete;
-
-private:
-    HDC FDC;
-    Setter FSet;
-    T FOld;
-};
-
-// The canvas pen in the DC for one call. The stock DC pen, recoloured, serves width 1 and costs
-// no handle; it is always 1 pixel wide, so a wider pen is made here and deleted afterwards.
-class PenScope {
-public:
-    PenScope(HDC dc, const TPen& pen)
-        : FOwn(pen.Width > 1 ? CreatePen(PS_SOLID, pen.Width, ColorToRGB(pen.Color)) : nullptr),
-          FColor(dc, SetDCPenColor, ColorToRGB(pen.Color)),
-          FSelect(dc, FOwn ? HGDIOBJ(FOwn.Get()) : GetStockObject(DC_PEN)) {}
-
-private:
-    TGdiHandle<HPEN> FOwn;  // declared first, so it is deleted after being selected out
-    DcSetting<COLORREF> FColor;
-    Selection FSelect;
-};
-
-// The canvas brush in the DC for one call: the recoloured stock DC brush, or the hollow stock
-// brush for bsClear. Neither is a handle of ours.
-class BrushScope {
-public:
-    BrushScope(HDC dc, const TBrush& brush)
-        : FColor(dc, SetDCBrushColor, ColorToRGB(brush.Color)),
-          FSelect(dc, GetStockObject(brush.Style == bsClear ? NULL_BRUSH : DC_BRUSH)) {}
-
-private:
-    DcSetting<COLORREF> FColor;
-    Selection FSelect;
-};
-
-// The canvas font, its colour and the text background for one text call.
-class TextScope {
-public:
-    TextScope(HDC dc, const TFont& font, const TBrush& brush)
-        : FFont(dc, font.GetHandle()),
-          FColor(dc, SetTextColor, ColorToRGB(font.GetColor())),
-          FMode(dc, SetBkMode, brush.Style == bsClear ? TRANSPARENT : OPAQUE),
-          FBack(dc, SetBkColor, ColorToRGB(brush.Color)) {}
-
-private:
-    Selection FFont;
-    DcSetting<COLORREF> FColor;
-    DcSetting<int> FMode;
-    DcSetting<COLORREF> FBack;
-};
-
-// Colour-on-colour stretching drops rows and columns instead of blending them, which keeps the
-// look of pixel art and is the classic GDI behaviour.
-class StretchScope {
-public:
-    explicit StretchScope(HDC dc) : FMode(dc, SetStretchBltMode, COLORONCOLOR) {}
-
-private:
-    DcSetting<int> FMode;
-};
+// The canvas font, its colour and the text background, for one text call.
+TTextScope CanvasText(HDC dc, const TFont& font, const TBrush& brush)
+{
+    return TTextScope(dc, font.GetHandle(), ColorToRGB(font.GetColor()), brush.Style == bsClear, ColorToRGB(brush.Color));
+}
 
 BITMAPINFO TopDown32(int width, int height)
 {
@@ -166,68 +87,6 @@ TGdiHandle<HBITMAP> CopyDib(HDC dc, HBITMAP dib)
     GdiFlush();
     std::memcpy(bits, ds.dsBm.bmBits, std::size_t(ds.dsBm.bmWidthBytes) * std::size_t(ds.dsBm.bmHeight));
     return copy;
-}
-
-// The DPIs the art is drawn for, smallest first, and the ending of each one's resource name.
-struct DrawnScale {
-    int Dpi;
-    const char* Suffix;
-};
-constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "_150"}, {192, "_200"}};
-
-// How much of each source pixel one destination pixel takes when `from` pixels become `to`:
-// the destination pixel covers the source span [i * from / to, (i + 1) * from / to).
-struct Tap {
-    int Index;
-    double Weight;
-};
-std::vector<std::vector<Tap>> AreaTaps(int from, int to)
-{
-    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(to));
-    const double span = double(from) / to;
-    for (int i = 0; i < to; ++i) {
-        const double lo = i * span;
-        const double hi = (i + 1) * span;
-        for (int s = int(std::floor(lo)); s < from && s < hi; ++s) {
-            const double cover = std::min(hi, s + 1.0) - std::max(lo, double(s));
-            if (cover > 0)
-                taps[std::size_t(i)].push_back({s, cover / span});
-        }
-    }
-    return taps;
-}
-
-// Scales the block (sx, sy, sw x sh) of a picture with rows of `sstride` pixels into the block
-// (dx, dy, dw x dh) of another, each destination pixel the mean of the source area it covers;
-// rows first, then columns.
-void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw, int sh,
-                   std::uint32_t* dst, int dstride, int dx, int dy, int dw, int dh)
-{
-    const auto across = AreaTaps(sw, dw);
-    const auto down = AreaTaps(sh, dh);
-    std::vector<double> rows(std::size_t(sh) * std::size_t(dw) * 3);
-    for (int y = 0; y < sh; ++y) {
-        const std::uint32_t* in = src + std::size_t(sy + y) * std::size_t(sstride) + sx;
-        for (int x = 0; x < dw; ++x) {
-            double* out = &rows[(std::size_t(y) * std::size_t(dw) + std::size_t(x)) * 3];
-            for (const Tap& t : across[std::size_t(x)])
-                for (int c = 0; c < 3; ++c)
-                    out[c] += t.Weight * double((in[t.Index] >> (8 * c)) & 0xFF);
-        }
-    }
-    for (int y = 0; y < dh; ++y) {
-        std::uint32_t* out = dst + std::size_t(dy + y) * std::size_t(dstride) + dx;
-        for (int x = 0; x < dw; ++x) {
-            double sum[3] = {0, 0, 0};
-            for (const Tap& t : down[std::size_t(y)])
-                for (int c = 0; c < 3; ++c)
-                    sum[c] += t.Weight * rows[(std::size_t(t.Index) * std::size_t(dw) + std::size_t(x)) * 3 + std::size_t(c)];
-            std::uint32_t pixel = 0;
-            for (int c = 0; c < 3; ++c)
-                pixel |= std::uint32_t(std::clamp(int(sum[c] + 0.5), 0, 255)) << (8 * c);
-            out[x] = pixel;
-        }
-    }
 }
 
 // The face GDI is asked for. "MS Sans Serif" is a raster font on Windows (and under Wine 10),
@@ -328,7 +187,7 @@ void TCanvas::MoveTo(int x, int y)
 
 void TCanvas::LineTo(int x, int y)
 {
-    PenScope pen(FHandle, Pen);
+    TPenScope pen(FHandle, ColorToRGB(Pen.Color), Pen.Width);
     ::LineTo(FHandle, x, y);
 }
 
@@ -337,7 +196,7 @@ void TCanvas::FillRect(const RECT& r)
 {
     if (Brush.Style == bsClear)
         return;
-    DcSetting<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
+    TSettingScope<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
     ::FillRect(FHandle, &r, HBRUSH(GetStockObject(DC_BRUSH)));
 }
 
@@ -345,14 +204,14 @@ void TCanvas::FrameRect(const RECT& r)
 {
     if (Brush.Style == bsClear)
         return;
-    DcSetting<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
+    TSettingScope<COLORREF> color(FHandle, SetDCBrushColor, ColorToRGB(Brush.Color));
     ::FrameRect(FHandle, &r, HBRUSH(GetStockObject(DC_BRUSH)));
 }
 
 void TCanvas::Rectangle(int l, int t, int r, int b)
 {
-    PenScope pen(FHandle, Pen);
-    BrushScope brush(FHandle, Brush);
+    TPenScope pen(FHandle, ColorToRGB(Pen.Color), Pen.Width);
+    TBrushScope brush(FHandle, ColorToRGB(Brush.Color), Brush.Style == bsClear);
     ::Rectangle(FHandle, l, t, r, b);
 }
 
@@ -360,7 +219,7 @@ void TCanvas::StretchDraw(const RECT& r, const TBitmap& bitmap)
 {
     if (bitmap.Empty())
         return;
-    StretchScope stretch(FHandle);
+    TStretchScope stretch(FHandle);
     StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC.Get(), 0, 0,
                bitmap.GetWidth(), bitmap.GetHeight(), SRCCOPY);
 }
@@ -392,27 +251,35 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& s
 
 void TCanvas::CopyRect(const RECT& dest, const TCanvas& source, const RECT& src)
 {
-    StretchScope stretch(FHandle);
+    TStretchScope stretch(FHandle);
     StretchBlt(FHandle, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.FHandle,
                src.left, src.top, src.right - src.left, src.bottom - src.top, SRCCOPY);
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text)
 {
-    TextScope scope(FHandle, Font, Brush);
+    const TTextScope scope = CanvasText(FHandle, Font, Brush);
     ::TextOutA(FHandle, x, y, text.c_str(), int(text.size()));
+}
+
+void TCanvas::TextOut(int x, int y, const AnsiString& text, const std::vector<int>& advances, const RECT& clip)
+{
+    if (advances.size() < text.size())
+        throw Exception("TextOut: fewer advances than characters");
+    const TTextScope scope = CanvasText(FHandle, Font, Brush);
+    ExtTextOutA(FHandle, x, y, ETO_CLIPPED, &clip, text.c_str(), UINT(text.size()), advances.data());
 }
 
 // DT_MODIFYSTRING is dropped: the text is the caller's and is never written to.
 int TCanvas::TextRect(RECT& r, const AnsiString& text, UINT flags)
 {
-    TextScope scope(FHandle, Font, Brush);
+    const TTextScope scope = CanvasText(FHandle, Font, Brush);
     return DrawTextA(FHandle, text.c_str(), int(text.size()), &r, flags & ~UINT(DT_MODIFYSTRING));
 }
 
 SIZE TCanvas::TextExtent(const AnsiString& text)
 {
-    Selection font(FHandle, Font.GetHandle());
+    TSelectionScope font(FHandle, Font.GetHandle());
     SIZE size{0, 0};
     GetTextExtentPoint32A(FHandle, text.c_str(), int(text.size()), &size);
     return size;
@@ -420,10 +287,54 @@ SIZE TCanvas::TextExtent(const AnsiString& text)
 
 TEXTMETRICA TCanvas::TextMetrics()
 {
-    Selection font(FHandle, Font.GetHandle());
+    TSelectionScope font(FHandle, Font.GetHandle());
     TEXTMETRICA metrics{};
     GetTextMetricsA(FHandle, &metrics);
     return metrics;
+}
+
+// Read from the pixels, as GDI draws them: its ABC widths, and the glyph bitmaps of
+// GetGlyphOutline, lie a pixel or two outside the ink that it draws at small sizes (Wine 8).
+std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
+{
+    const TEXTMETRICA metrics = TextMetrics();
+    const int margin = metrics.tmMaxCharWidth + metrics.tmOverhang;  // room for ink beyond the advance
+    TBitmap scratch;
+    scratch.SetSize(metrics.tmMaxCharWidth + 2 * margin, metrics.tmHeight);
+    TCanvas& canvas = scratch.GetCanvas();
+    canvas.Font.Assign(Font);
+    canvas.Font.SetColor(clBlack);
+    std::vector<ABC> widths;
+    std::vector<std::pair<unsigned char, ABC>> known;
+    for (unsigned char c : text) {
+        const auto found = std::find_if(known.begin(), known.end(), [c](const auto& k) { return k.first == c; });
+        if (found != known.end()) {
+            widths.push_back(found->second);
+            continue;
+        }
+        const AnsiString one(1, char(c));
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect(RECT{0, 0, scratch.GetWidth(), scratch.GetHeight()});
+        canvas.Brush.Style = bsClear;
+        canvas.TextOut(margin, 0, one);
+        int first = -1, last = -1;
+        for (int x = 0; x < scratch.GetWidth(); ++x)
+            for (int y = 0; y < scratch.GetHeight(); ++y) {
+                const std::uint32_t v = scratch.GetPixels()[y * scratch.GetWidth() + x];
+                if ((v & 0xFF) < 192 || ((v >> 8) & 0xFF) < 192 || ((v >> 16) & 0xFF) < 192) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        const int advance = canvas.TextExtent(one).cx;
+        const ABC ink = last < 0 ? ABC{advance, 0, 0}
+                                 : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
+        known.push_back({c, ink});
+        widths.push_back(ink);
+    }
+    return widths;
 }
 
 RECT TCanvas::GetClipRect() const
@@ -623,29 +534,12 @@ void TBitmap::LoadFromFile(const AnsiString& path)
     FSource = TResourceSource{};
 }
 
-namespace {
-// The drawn scale whose art a picture at dpi is made from.
-const DrawnScale& DrawnScaleFor(int dpi)
-{
-    for (const DrawnScale& scale : DrawnScales)
-        if (scale.Dpi >= dpi)
-            return scale;
-    return DrawnScales[std::size(DrawnScales) - 1];
-}
-}  // namespace
-
-int DrawnArtDpi(int dpi)
-{
-    return DrawnScaleFor(dpi).Dpi;
-}
-
 void TBitmap::ScaleFrom(const TBitmap& source, int width, int height)
 {
     TBitmap scaled;
     scaled.MakePicture(width, height);
-    if (!source.Empty() && width > 0 && height > 0)
-        ResampleBlock(source.GetPixels(), source.GetWidth(), 0, 0, source.GetWidth(), source.GetHeight(),
-                      scaled.FPixels, width, 0, 0, width, height);
+    if (!source.Empty())
+        AreaMeanScale(source.GetPixels(), source.GetWidth(), source.GetHeight(), 1, scaled.FPixels, width, height);
     CopyPixels(scaled);
     FSource = TResourceSource{};
 }
@@ -675,12 +569,9 @@ void TBitmap::MatchDpi(int dpi, int frames)
         art.Keep(std::move(loaded));
         const int frameWidth = ScaleToDpi(FSource.Width / frames, dpi);
         const int height = ScaleToDpi(FSource.Height, dpi);
-        const int artFrameWidth = art.GetWidth() / frames;
         TBitmap scaled;
         scaled.MakePicture(frames * frameWidth, height);
-        for (int k = 0; k < frames; ++k)
-            ResampleBlock(art.GetPixels(), art.GetWidth(), k * artFrameWidth, 0, artFrameWidth, art.GetHeight(),
-                          scaled.FPixels, scaled.GetWidth(), k * frameWidth, 0, frameWidth, height);
+        AreaMeanScale(art.GetPixels(), art.GetWidth(), art.GetHeight(), frames, scaled.FPixels, frameWidth, height);
         CopyPixels(scaled);
     }
     FSource.Dpi = dpi;

@@ -3,6 +3,7 @@
 // its selections into the device context before it lets go of it.
 #pragma once
 
+#include "layout/DisplayScale.h"
 #include "platform/Classes.h"
 #include "platform/Handles.h"
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Colours: an RGB value laid out as 0x00BBGGRR, or a system colour (0x80000000 | COLOR_xxx).
@@ -41,22 +43,6 @@ constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);            // 22
 
 // The RGB value a colour stands for now (system colours are looked up with GetSysColor).
 COLORREF ColorToRGB(TColor color);
-
-// ---------------------------------------------------------------------------------------------
-// Display scale. Layouts give lengths at DesignDpi; a form shows them at its own DPI.
-constexpr int DesignDpi = 96;
-
-// A design length in pixels at dpi, rounded to the nearest pixel (halves away from zero).
-inline int ScaleToDpi(int designValue, int dpi) { return MulDiv(designValue, dpi, DesignDpi); }
-// The design length of a length in pixels at dpi.
-inline int ScaleFromDpi(int value, int dpi) { return MulDiv(value, DesignDpi, dpi); }
-// The width of a design one-pixel line at dpi, in whole pixels: 1 up to 149 %, 2 from 150 % to
-// 249 %, 3 from 250 %, ... so that lines stay sharp and equal at every scale.
-constexpr int LineWidthForDpi(int dpi)
-{
-    const int width = (2 * dpi + DesignDpi) / (2 * DesignDpi);  // dpi / 96, rounded half up
-    return width > 1 ? width : 1;
-}
 
 // ---------------------------------------------------------------------------------------------
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
@@ -142,11 +128,18 @@ public:
     void DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& src, TColor transparent);
     void CopyRect(const RECT& dest, const TCanvas& source, const RECT& src);  // block copy
     void TextOut(int x, int y, const AnsiString& text);  // Font; background by Brush.Style
+    // The same with each character's advance given (advances[i] pixels from its start to the
+    // next's), clipped to clip.
+    void TextOut(int x, int y, const AnsiString& text, const std::vector<int>& advances, const RECT& clip);
     // Draws text inside r with DrawText flags (DT_WORDBREAK, DT_CENTER, DT_CALCRECT, ...);
     // returns the text height, and with DT_CALCRECT adjusts r without drawing.
     int TextRect(RECT& r, const AnsiString& text, UINT flags);
     SIZE TextExtent(const AnsiString& text);
     TEXTMETRICA TextMetrics();                     // of Font
+    // Where each character of text in Font, drawn alone, puts its visible ink (columns with a
+    // pixel at least a quarter dark), as ABC widths: A from the pen to the ink, B the ink's
+    // columns, C from there to the next pen. A character without ink has all of its advance as A.
+    std::vector<ABC> InkWidths(const AnsiString& text);
     RECT GetClipRect() const;                         // bounds of what drawing can reach now
     TColor GetPixel(int x, int y) const;           // as RGB
     void SetPixel(int x, int y, TColor color);
@@ -161,10 +154,6 @@ void DrawEdgeLines(TCanvas& canvas, RECT r, UINT edge, int lineWidth);
 
 // A canvas for measuring text, on a memory DC of its own that lives as long as the program.
 TCanvas& MeasuringCanvas();
-
-// The DPI of the drawn art that MatchDpi makes a picture at dpi from: the nearest drawn scale at
-// or above it, else the largest.
-int DrawnArtDpi(int dpi);
 
 // ---------------------------------------------------------------------------------------------
 // A bitmap: a 32-bit top-down DIB section with a memory DC of its own, or empty.

@@ -12,6 +12,15 @@
 //   TWindowHandle      a window of the program's window class (DestroyWindow)
 //   TWindowDC          GetDC ... ReleaseDC for one scope
 //   TPaintDC           BeginPaint ... EndPaint for one scope
+//
+// and every guard of a DC's state, each of which puts back what it changed on leaving its scope:
+//
+//   TSelectionScope    an object selected into the DC
+//   TSettingScope<T>   one setting with a setter that returns the old value
+//   TPenScope          a solid pen; TBrushScope a solid or hollow brush
+//   TTextScope         a font, its colour and the text background
+//   TStretchScope      colour-on-colour stretching
+//   TClipScope         a clip rectangle, and the origin at its corner
 #pragma once
 
 #include "platform/HandleCount.h"
@@ -200,4 +209,119 @@ public:
 private:
     HWND FWindow;
     PAINTSTRUCT FPaint{};
+};
+
+// ---------------------------------------------------------------------------------------------
+// DC state for one scope. Each guard changes what it names in a DC it is given (and does not
+// own) and puts the old state back when it goes out of scope, so the DC is left as it was found.
+
+// Selects a GDI object into a DC and selects the previous one back. A null object (a font or pen
+// that could not be made) selects nothing and leaves the DC's own.
+class TSelectionScope {
+public:
+    TSelectionScope(HDC dc, HGDIOBJ object) : FDC(dc), FOld(object ? SelectObject(dc, object) : nullptr) {}
+    ~TSelectionScope() { if (FOld) SelectObject(FDC, FOld); }
+    TSelectionScope(const TSelectionScope&) = delete;
+    TSelectionScope& operator=(const TSelectionScope&) = delete;
+
+private:
+    HDC FDC;
+    HGDIOBJ FOld;
+};
+
+// Changes one DC setting that has a setter returning the old value (text colour, background
+// mode, stretch mode, DC pen colour, ...) and sets the old value back.
+template <class T>
+class TSettingScope {
+public:
+    using Setter = T(WINAPI*)(HDC, T);
+    TSettingScope(HDC dc, Setter set, T value) : FDC(dc), FSet(set), FOld(set(dc, value)) {}
+    ~TSettingScope() { FSet(FDC, FOld); }
+    TSettingScope(const TSettingScope&) = delete;
+    TSettingScope& operator=(const TSettingScope&) = delete;
+
+private:
+    HDC FDC;
+    Setter FSet;
+    T FOld;
+};
+
+// A solid pen of a colour and width. The stock DC pen, recoloured, serves width 1 and costs no
+// handle; it is always 1 pixel wide, so a wider pen is made here and deleted afterwards.
+class TPenScope {
+public:
+    TPenScope(HDC dc, COLORREF color, int width)
+        : FOwn(width > 1 ? CreatePen(PS_SOLID, width, color) : nullptr),
+          FColor(dc, SetDCPenColor, color),
+          FSelect(dc, FOwn ? HGDIOBJ(FOwn.Get()) : GetStockObject(DC_PEN)) {}
+
+private:
+    TGdiHandle<HPEN> FOwn;  // declared first, so it is deleted after being selected out
+    TSettingScope<COLORREF> FColor;
+    TSelectionScope FSelect;
+};
+
+// A solid brush of a colour, the recoloured stock DC brush, or the hollow stock brush. Neither
+// is a handle of ours.
+class TBrushScope {
+public:
+    TBrushScope(HDC dc, COLORREF color, bool hollow)
+        : FColor(dc, SetDCBrushColor, color), FSelect(dc, GetStockObject(hollow ? NULL_BRUSH : DC_BRUSH)) {}
+
+private:
+    TSettingScope<COLORREF> FColor;
+    TSelectionScope FSelect;
+};
+
+// A font, its colour and the text background: transparent, or opaque in the colour back.
+class TTextScope {
+public:
+    TTextScope(HDC dc, HFONT font, COLORREF color, bool transparent, COLORREF back)
+        : FFont(dc, font), FColor(dc, SetTextColor, color), FMode(dc, SetBkMode, transparent ? TRANSPARENT : OPAQUE),
+          FBack(dc, SetBkColor, back) {}
+
+private:
+    TSelectionScope FFont;
+    TSettingScope<COLORREF> FColor;
+    TSettingScope<int> FMode;
+    TSettingScope<COLORREF> FBack;
+};
+
+// Colour-on-colour stretching drops rows and columns instead of blending them, which keeps the
+// look of pixel art and is the classic GDI behaviour.
+class TStretchScope {
+public:
+    explicit TStretchScope(HDC dc) : FMode(dc, SetStretchBltMode, COLORONCOLOR) {}
+
+private:
+    TSettingScope<int> FMode;
+};
+
+// Narrows a DC's clip region to a rectangle and, when asked, moves its origin to the rectangle's
+// top-left corner; puts both back. Selections are left alone (the canvas undoes its own), which
+// spares the reselection of the DC's font that RestoreDC makes: under Wine each font selection
+// into a colour DC looks up X resources on disk.
+class TClipScope {
+public:
+    TClipScope(HDC dc, const RECT& r, bool moveOrigin) : FDC(dc), FSaved(CreateRectRgn(0, 0, 0, 0))
+    {
+        FHadClip = FSaved && GetClipRgn(dc, FSaved.Get()) == 1;
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        FMoved = moveOrigin && OffsetViewportOrgEx(dc, r.left, r.top, &FOrigin);
+    }
+    ~TClipScope()
+    {
+        if (FMoved)
+            SetViewportOrgEx(FDC, FOrigin.x, FOrigin.y, nullptr);
+        SelectClipRgn(FDC, FHadClip ? FSaved.Get() : nullptr);
+    }
+    TClipScope(const TClipScope&) = delete;
+    TClipScope& operator=(const TClipScope&) = delete;
+
+private:
+    HDC FDC;
+    TGdiHandle<HRGN> FSaved;
+    bool FHadClip = false;
+    bool FMoved = false;
+    POINT FOrigin{0, 0};
 };

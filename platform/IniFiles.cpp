@@ -2,20 +2,24 @@
 // the texts of numbers and dates, are window-free rules (text/); this unit applies them.
 #include "platform/IniFiles.h"
 
+#include "platform/Handles.h"
 #include "platform/Regional.h"
+#include "platform/RunningModule.h"
 #include "platform/WideText.h"
 #include "text/IniText.h"
 #include "text/NumberText.h"
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
 
 bool UsablePath(const std::wstring& path)
 {
-    return !path.empty() && path.size() < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos;
+    return !path.empty() && path.size() < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos &&
+           !NamesDevice(path);
 }
 
 // The ANSI text as the profile functions will see it, when the code page gives it back unchanged.
@@ -26,6 +30,85 @@ bool WideExactly(const AnsiString& text, std::wstring& wide)
     return WideToAnsiExactly(wide, back) && back == text;
 }
 
+// Drops any copy of the file that the profile functions keep, so that the next call reads the file
+// itself: a write with no section, key and value is Windows' documented flush (it returns FALSE).
+// Wine 8 and Wine 10 also read a file anew once its time has changed (the full-disk test passes
+// without this call there).
+void DropCachedCopy(const std::wstring& path) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()); }
+
+// A list that a profile function fills as texts ending in zeros, the list's end marked by one more;
+// a buffer too small makes the function return its size less 2.
+template <class Fill>
+std::vector<std::wstring> ProfileList(Fill fill)
+{
+    std::vector<wchar_t> buf(4096);
+    DWORD n = 0;
+    while ((n = fill(buf.data(), static_cast<DWORD>(buf.size()))) + 2 >= buf.size())
+        buf.resize(buf.size() * 2);
+    std::vector<std::wstring> texts;
+    for (size_t at = 0; at < n; at += texts.back().size() + 1)
+        texts.emplace_back(buf.data() + at);
+    return texts;
+}
+
+// Every section of the file with its entries, as the profile functions read them from the file.
+std::vector<IniSectionView> ProfileView(const std::wstring& path)
+{
+    DropCachedCopy(path);
+    std::vector<IniSectionView> view;
+    auto section = [&](const std::wstring& name) {
+        view.push_back(IniSectionView{name, ProfileList([&](wchar_t* b, DWORD size) {
+            return GetPrivateProfileSectionW(name.c_str(), b, size, path.c_str());
+        })});
+    };
+    section(L"");  // the entries before the first section line, which the list of names leaves out
+    for (const std::wstring& name :
+         ProfileList([&](wchar_t* b, DWORD size) { return GetPrivateProfileSectionNamesW(b, size, path.c_str()); }))
+        section(name);
+    return view;
+}
+
+// The file's bytes, or none when there is no such file. Raises when it is there but cannot be
+// read, since a write could then not be undone.
+std::optional<std::string> FileBytes(const std::wstring& path)
+{
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return std::nullopt;
+        throw Exception("Unable to read the INI file");
+    }
+    const TKernelHandle file(h);
+    std::string bytes;
+    char buf[16384];
+    DWORD n = 0;
+    do {
+        if (!ReadFile(h, buf, sizeof buf, &n, nullptr))
+            throw Exception("Unable to read the INI file");
+        bytes.append(buf, n);
+    } while (n > 0);
+    return bytes;
+}
+
+// Gives the file the bytes it had (none: no file), over its own blocks, so that a full disk has
+// room for them.
+void PutBack(const std::wstring& path, const std::optional<std::string>& bytes)
+{
+    if (!bytes) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    const TKernelHandle file(h);
+    DWORD written = 0;
+    WriteFile(h, bytes->data(), static_cast<DWORD>(bytes->size()), &written, nullptr);
+    SetEndOfFile(h);
+}
+
 }  // namespace
 
 TIniFile::TIniFile(const AnsiString& FileName) : TIniFile(AnsiToWide(FileName))
@@ -34,7 +117,10 @@ TIniFile::TIniFile(const AnsiString& FileName) : TIniFile(AnsiToWide(FileName))
     FPathUsable = FPathUsable && WideExactly(FileName, exact);
 }
 
-TIniFile::TIniFile(std::wstring FileName) : FFileName(std::move(FileName)), FPathUsable(UsablePath(FFileName)) {}
+TIniFile::TIniFile(std::wstring FileName)
+    : FFileName(IniFilePath(std::move(FileName))), FPathUsable(UsablePath(FFileName))
+{
+}
 
 bool TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value)
 {
@@ -45,8 +131,7 @@ bool TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, c
     if (!IsIniSectionName(Section) || !IsIniKeyName(Ident) || !IniValueText(Value, stored) ||
         !WideExactly(Section, section) || !WideExactly(Ident, ident) || !WideExactly(stored, value))
         return false;
-    if (!WritePrivateProfileStringW(section.c_str(), ident.c_str(), value.c_str(), FFileName.c_str()))
-        throw Exception("Unable to write to the INI file");
+    WriteEntry(Section, Ident, value.c_str(), &Value);
     return true;
 }
 
@@ -64,6 +149,12 @@ bool TIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, do
 {
     std::string text;
     return StoredFloatText(Value, UserDecimalSeparator(), text) && WriteString(Section, Ident, text);
+}
+
+bool TIniFile::WriteFloat(const AnsiString& Section, const AnsiString& Ident, float Value)
+{
+    std::string text;
+    return StoredSingleText(Value, UserDecimalSeparator(), text) && WriteString(Section, Ident, text);
 }
 
 bool TIniFile::WriteDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime Value, DateTextKind kind)
@@ -85,6 +176,35 @@ bool TIniFile::WriteDate(const AnsiString& Section, const AnsiString& Ident, TDa
 bool TIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value)
 {
     return WriteDateText(Section, Ident, Value, DateTextKind::Time);
+}
+
+bool TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
+{
+    AnsiString text;
+    if (!ReadEntry(Section, Ident, text))
+        return false;
+    WriteEntry(Section, Ident, nullptr, nullptr);
+    return true;
+}
+
+void TIniFile::WriteEntry(const AnsiString& Section, const AnsiString& Ident, const wchar_t* value,
+                          const AnsiString* readBack)
+{
+    const std::optional<std::string> bytes = FileBytes(FFileName);
+    const std::vector<IniSectionView> before = ProfileView(FFileName);
+    // The callers took the names: they are exact in the code page.
+    const bool written = WritePrivateProfileStringW(AnsiToWide(Section).c_str(), AnsiToWide(Ident).c_str(), value,
+                                                    FFileName.c_str());
+    const std::vector<IniSectionView> after = ProfileView(FFileName);
+    AnsiString text;
+    const bool found = ReadEntry(Section, Ident, text);
+    if (written && ChangesOneEntryAtMost(before, after) && (readBack ? found && text == *readBack : !found))
+        return;
+    if (FileBytes(FFileName) != bytes)
+        PutBack(FFileName, bytes);
+    DropCachedCopy(FFileName);
+    throw Exception(written ? "The INI file could not hold the entry; it was put back as it was"
+                            : "Unable to write to the INI file");
 }
 
 bool TIniFile::ReadEntry(const AnsiString& Section, const AnsiString& Ident, AnsiString& text) const
@@ -157,6 +277,11 @@ bool TIniFile::ReadDate(const AnsiString& Section, const AnsiString& Ident, TDat
 bool TIniFile::ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value) const
 {
     return ReadDateText(Section, Ident, Value, DateTextKind::Time);
+}
+
+std::wstring IniFilePath(std::wstring path)
+{
+    return !path.empty() && IsRelativePath(path) ? RunningModuleDirectory() + path : path;
 }
 
 void ClearReadOnlyAttribute(const std::wstring& path)

@@ -8,14 +8,16 @@
 
 #include <string>
 
-// One INI file, named by its path. Every call goes to the file through the wide-character profile
+// One INI file, named by its path; a relative path names a file in the running executable's
+// directory (IniFilePath). Every call goes to the file through the wide-character profile
 // functions, so that a path the ANSI code page cannot hold still names its file; the object keeps
 // nothing but the path.
 //
 // Writes return true when the entry is written, and false, writing nothing, when the file could not
 // give the value back under that section and key (text/IniText.h, text/NumberText.h,
 // text/DateText.h): such a refusal is about the value, not the file. They raise Exception when the
-// file cannot be written, or when the profile functions cannot use the path at all.
+// file cannot be written, when it cannot hold the entry (a full disk: the file is then put back as
+// it was), or when the profile functions cannot use the path at all.
 //
 // Reads replace Value and return true when the key is there and its text converts; otherwise they
 // leave Value as it is (the default) and return false.
@@ -28,18 +30,25 @@ public:
 
     // False for paths the profile functions cannot use: empty, of MAX_PATH (260) characters or more
     // (Windows then fails, and Wine 8 writes to a file of another name in the current directory),
-    // or holding wildcard characters.
+    // holding wildcard characters, or naming a device (NUL, CON, COM1, ..., text/IniText.h), where
+    // a write reports success and keeps nothing.
     bool GetPathUsable() const { return FPathUsable; }
 
     bool WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value);
     bool WriteInteger(const AnsiString& Section, const AnsiString& Ident, int Value);
     bool WriteBool(const AnsiString& Section, const AnsiString& Ident, bool Value);
-    // Not for values that are not finite: no text of them reads back.
+    // Not for values that are not finite: no text of them reads back. A double's text gives back its
+    // very bits; a float's has the digits a float needs (text/NumberText.h).
     bool WriteFloat(const AnsiString& Section, const AnsiString& Ident, double Value);
+    bool WriteFloat(const AnsiString& Section, const AnsiString& Ident, float Value);
     // Dates of the years 1 to 9999 only, with four-digit years.
     bool WriteDateTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
     bool WriteDate(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
     bool WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
+
+    // Removes the entry. False, leaving the file as it is, when there is none or the names cannot be
+    // a section and key of the file; raises Exception as the writes do.
+    bool DeleteKey(const AnsiString& Section, const AnsiString& Ident);
 
     // The entry's whole text; an empty value gives the empty text.
     bool ReadString(const AnsiString& Section, const AnsiString& Ident, AnsiString& Value) const;
@@ -58,12 +67,25 @@ private:
     // The entry's text as the file gives it back (blanks and one pair of quotes stripped); false
     // when the key is missing or the names cannot be a section and key of the file.
     bool ReadEntry(const AnsiString& Section, const AnsiString& Ident, AnsiString& text) const;
+    // Writes one entry (value nullptr: removes it) and checks what the file itself then holds, by
+    // the profile functions' own reading of it: every other entry as it was, and the entry as a
+    // reader must give it back (readBack nullptr: none). The profile functions report success for a
+    // write that a full disk cut short (Wine 8 writes the whole file anew, so a cut loses every entry
+    // behind it, with TRUE); a file that does not hold what it must is put back as it was before the
+    // write. Raises Exception then, and when the write fails.
+    void WriteEntry(const AnsiString& Section, const AnsiString& Ident, const wchar_t* value,
+                    const AnsiString* readBack);
     bool WriteDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime Value, DateTextKind kind);
     bool ReadDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value, DateTextKind kind) const;
 
     std::wstring FFileName;
     bool FPathUsable = false;
 };
+
+// The file an INI path names: a relative path is taken from the running executable's directory,
+// where the program's own INI file lies, since the profile functions would look it up in the
+// Windows directory. Other paths, and the empty one, stay as they are.
+std::wstring IniFilePath(std::wstring path);
 
 // Clears the read-only attribute of an existing file, keeping its other attributes; does nothing
 // when the file's attributes cannot be read.

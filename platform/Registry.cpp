@@ -25,12 +25,17 @@ HKEY TRegistry::BaseFor(const AnsiString& Key, AnsiString& subKey) const
     return absolute || !FCurrentKey ? FRootKey : FCurrentKey.Get();
 }
 
-bool TRegistry::KeyExists(const AnsiString& Key) const
+bool TRegistry::OpenExisting(const AnsiString& Key, REGSAM access, HKEY& key) const
 {
     AnsiString sub;
     const HKEY base = BaseFor(Key, sub);
+    return RegOpenKeyExA(base, sub.c_str(), 0, access, &key) == ERROR_SUCCESS;
+}
+
+bool TRegistry::KeyExists(const AnsiString& Key) const
+{
     HKEY key = nullptr;
-    if (RegOpenKeyExA(base, sub.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    if (!OpenExisting(Key, KEY_ALL_ACCESS, key) && !OpenExisting(Key, KEY_READ, key))
         return false;
     TRegKey probe(key);
     return true;
@@ -38,15 +43,28 @@ bool TRegistry::KeyExists(const AnsiString& Key) const
 
 bool TRegistry::OpenKey(const AnsiString& Key, bool CanCreate)
 {
-    AnsiString sub;
-    const HKEY base = BaseFor(Key, sub);
     HKEY key = nullptr;
-    const LONG rc = CanCreate ? RegCreateKeyExA(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                                KEY_ALL_ACCESS, nullptr, &key, nullptr)
-                              : RegOpenKeyExA(base, sub.c_str(), 0, KEY_ALL_ACCESS, &key);
-    if (rc != ERROR_SUCCESS)
+    if (CanCreate) {
+        AnsiString sub;
+        const HKEY base = BaseFor(Key, sub);
+        if (RegCreateKeyExA(base, sub.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                            nullptr) != ERROR_SUCCESS)
+            return false;
+    } else if (!OpenExisting(Key, KEY_ALL_ACCESS, key)) {
+        return false;
+    }
+    FCurrentKey = TRegKey(key);
+    FReadOnly = false;
+    return true;
+}
+
+bool TRegistry::OpenKeyReadOnly(const AnsiString& Key)
+{
+    HKEY key = nullptr;
+    if (!OpenExisting(Key, KEY_READ, key))
         return false;
     FCurrentKey = TRegKey(key);
+    FReadOnly = true;
     return true;
 }
 
@@ -66,7 +84,7 @@ HKEY TRegistry::Current() const
 bool TRegistry::WriteData(const AnsiString& Name, DWORD type, const void* data, DWORD size)
 {
     const HKEY key = Current();
-    if (!WholeName(Name) || Name.size() > MaxValueName)
+    if (FReadOnly || !WholeName(Name) || Name.size() > MaxValueName)
         return false;
     if (RegSetValueExA(key, Name.c_str(), 0, type, static_cast<const BYTE*>(data), size) != ERROR_SUCCESS)
         throw Exception("Failed to set data for '" + Name + "'");

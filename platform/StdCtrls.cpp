@@ -4,9 +4,43 @@
 #include "platform/FormLoader.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 [[maybe_unused]] const TClassInfo& Registered = TLabel::ClassInfo();
+
+// The advances that set characters of these ink widths side by side, the first from 0, with the space
+// between one's ink and the next's narrowed evenly from what the font gives until the last ink
+// ends by limit, but never below gap. fits tells whether it does; where not, they are the closest.
+std::vector<int> FitAdvances(const std::vector<ABC>& chars, int gap, int limit, bool& fits)
+{
+    std::vector<int> spaces;  // from one character's ink to the next's, as the font sets them
+    int ink = chars.empty() ? 0 : chars[0].abcA + int(chars[0].abcB);
+    int widest = 0;
+    for (std::size_t i = 1; i < chars.size(); ++i) {
+        spaces.push_back(chars[i - 1].abcC + chars[i].abcA);
+        widest = std::max(widest, spaces.back());
+        ink += int(chars[i].abcB);
+    }
+    int cut = 0;
+    const auto width = [&] {
+        int w = ink;
+        for (int space : spaces)
+            w += std::max(gap, space - cut);
+        return w;
+    };
+    while (width() > limit && cut < widest - gap)
+        ++cut;
+    fits = width() <= limit;
+    std::vector<int> advances;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const ABC& c = chars[i];
+        advances.push_back(i < spaces.size()
+                               ? c.abcA + int(c.abcB) + std::max(gap, spaces[i] - cut) - chars[i + 1].abcA
+                               : c.abcA + int(c.abcB) + c.abcC);
+    }
+    return advances;
+}
 }
 
 const TClassInfo& TLabel::ClassInfo()
@@ -100,20 +134,29 @@ void TLabel::Paint()
         const int free = (client.bottom - client.top) - (measured.bottom - measured.top);
         r.top += FLayout == tlCenter ? free / 2 : free;
     }
-    if (!FWordWrap && FFitWidth > 0)
-        Condense(canvas);
-    canvas.TextRect(r, GetCaption(), TextFlags());
+    if (!FWordWrap && FFitWidth > 0 && MeasureCaption(canvas).right > FFitWidth)
+        DrawFitted(canvas, r);
+    else
+        canvas.TextRect(r, GetCaption(), TextFlags());
 }
 
-// The font's average character width is cut by the ratio of the widths as a first guess (GDI
-// scales the glyphs of an outline font to it), then stepped down while the text is still too wide.
-void TLabel::Condense(TCanvas& canvas) const
+// Condensing the glyphs themselves makes them harder to read than narrowing the space between
+// them, so that goes first. The gap kept between two characters' ink grows with the font: 1
+// pixel at 8 pt and 96 dpi, 2 at 24 pt; as much is kept free at the right, before whatever
+// follows the label. GDI narrows the glyphs of an outline font to the average character width
+// asked for.
+void TLabel::DrawFitted(TCanvas& canvas, const RECT& r) const
 {
-    const int natural = MeasureCaption(canvas).right;
-    if (natural <= FFitWidth)
-        return;
-    int average = std::max(1, int(canvas.TextMetrics().tmAveCharWidth * FFitWidth / natural));
-    canvas.Font.SetWidth(average);
-    while (average > 1 && MeasureCaption(canvas).right > FFitWidth)
-        canvas.Font.SetWidth(--average);
+    const AnsiString& text = GetCaption();
+    const int average = canvas.TextMetrics().tmAveCharWidth;
+    const int gap = std::max(1, average / 8);
+    const int narrowest = std::max(1, (average * 3 + 4) / 5);
+    // Too long to fit readably, it ends in the narrowest font, set closest, cut off at the right.
+    std::vector<int> advances;
+    bool fits = false;
+    for (int width = average; width >= narrowest && !fits; --width) {
+        canvas.Font.SetWidth(width == average ? 0 : width);
+        advances = FitAdvances(canvas.InkWidths(text), gap, FFitWidth - gap, fits);
+    }
+    canvas.TextOut(r.left, r.top, text, advances, r);
 }

@@ -17,8 +17,10 @@ public:
     void SetWordWrap(bool value);
     TTextLayout GetLayout() const { return FLayout; }
     void SetLayout(TTextLayout value) { SetLook(FLayout, value); }
-    // The widest an auto-sized, single-line label grows (0: no limit). A caption wider than
-    // that is drawn in a condensed version of the font that fits it; one that fits is drawn as without the limit.
+    // The widest an auto-sized, single-line label grows (0: no limit). A caption that fits is drawn
+    // as without the limit. One wider is drawn with its characters closer together, down to a gap
+    // that keeps each apart, and where that is not enough in a condensed version of the font, down
+    // to 60 % of its width; what does not fit even so is cut off at the right.
     int GetFitWidth() const { return FFitWidth; }
     void SetFitWidth(int value);
     // The width that text takes in the label's font, measured as the caption is.
@@ -35,8 +37,8 @@ private:
     // The extent of text, or of the caption, on one line or as wrapped to the label's width.
     RECT MeasureText(TCanvas& canvas, const AnsiString& text) const;
     RECT MeasureCaption(TCanvas& canvas) const;
-    // Narrows the canvas font until the caption fits the fit width, when it does not already.
-    void Condense(TCanvas& canvas) const;
+    // Draws a caption wider than the fit width into r as told at SetFitWidth.
+    void DrawFitted(TCanvas& canvas, const RECT& r) const;
 
     bool FTransparent = false;
     bool FWordWrap = false;

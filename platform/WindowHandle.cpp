@@ -1,4 +1,5 @@
-// The program's window class and procedure, and the creation of its windows.
+// The program's window class and procedure, the creation of its windows, the thread's windows
+// and window icons.
 #include "platform/WindowHandle.h"
 
 #include "platform/HandleCount.h"
@@ -65,4 +66,25 @@ TWindowHandle CreateWindowFor(TMessageTarget& target, const TWindowParams& param
     if (!window)
         throw Exception("Cannot create a window");
     return window;
+}
+
+std::vector<HWND> VisibleThreadWindows(HWND except)
+{
+    struct Collect {
+        HWND Except;
+        std::vector<HWND> Windows;
+    } collect{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM param) -> BOOL {
+        auto* c = reinterpret_cast<Collect*>(param);
+        if (hwnd != c->Except && IsWindowVisible(hwnd))
+            c->Windows.push_back(hwnd);
+        return TRUE;
+    }, reinterpret_cast<LPARAM>(&collect));
+    return std::move(collect.Windows);
+}
+
+TIconHandle LoadIconResource(const AnsiString& name)
+{
+    return TIconHandle(static_cast<HICON>(
+        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
 }

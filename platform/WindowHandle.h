@@ -1,12 +1,14 @@
 // The one window class and window procedure of the program, which forwards each message to the
-// object behind the window, and the creation of its windows.
+// object behind the window, the creation of its windows, the thread's windows and window icons.
 #pragma once
 
 #include "platform/Handles.h"
+#include "platform/System.h"
 
 #include <windows.h>
 
 #include <exception>
+#include <vector>
 
 // Receives the messages of the windows created for it.
 class TMessageTarget {
@@ -37,3 +39,10 @@ struct TWindowParams {
 // Creates a window of the program's window class whose messages go to target; raises Exception
 // on failure.
 TWindowHandle CreateWindowFor(TMessageTarget& target, const TWindowParams& params);
+
+// The thread's visible top-level windows, but one.
+std::vector<HWND> VisibleThreadWindows(HWND except);
+
+// An ICON resource of the program at the default icon size, or none when it is missing. Not
+// shared (no LR_SHARED): the icon is the caller's, destroyed by its TIconHandle.
+TIconHandle LoadIconResource(const AnsiString& name);

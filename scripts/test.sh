@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the window-free logic natively under the sanitizers,
-# then the Windows tests and the end-to-end tests under Wine with a private Xvfb and prefix,
-# once under this machine's Wine (Debian 12's Wine 8) and once under Debian 13's Wine 10, which,
-# like Windows, draws "MS Sans Serif" as a raster font and scales what a DPI-unaware program sees.
+# Builds everything and runs every test: the window-free logic natively under the sanitizers
+# (its tests, then a few seconds of fuzzing each target), then the Windows tests and the
+# end-to-end tests under Wine with a private Xvfb and prefix, once under this machine's Wine
+# (Debian 12's Wine 8) and once under Debian 13's Wine 10, which, like Windows, draws
+# "MS Sans Serif" as a raster font and scales what a DPI-unaware program sees.
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -16,6 +17,10 @@ root_pid=$!
 echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 bash scripts/build.sh native
 ctest --test-dir build/native --output-on-failure
+
+echo "== fuzzing, 5 s a target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
+bash tests/fuzz/run_fuzz.sh 5 >build/fuzz.log 2>&1 || { tail -n 40 build/fuzz.log; exit 1; }
+grep '^Done' build/fuzz.log
 
 echo "== Windows build"
 bash scripts/build.sh win

@@ -1,4 +1,5 @@
-// Values and key names as INI files keep them; window-free, tested natively.
+// Values and key names as INI files keep them, and the paths that name them; window-free, tested
+// natively.
 #include "text/IniText.h"
 
 namespace {
@@ -11,6 +12,27 @@ bool HasBlankEnd(std::string_view s) { return !s.empty() && (IsBlank(s.front()) 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
 bool HasLineBreakOrZero(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+
+// The part of a and b between their longest common beginning and end: [begin, endA) of a and
+// [begin, endB) of b.
+struct Difference {
+    size_t Begin, EndA, EndB;
+};
+
+template <class T>
+Difference DifferenceOf(const std::vector<T>& a, const std::vector<T>& b)
+{
+    size_t begin = 0;
+    while (begin < a.size() && begin < b.size() && a[begin] == b[begin])
+        ++begin;
+    size_t endA = a.size(), endB = b.size();
+    while (endA > begin && endB > begin && a[endA - 1] == b[endB - 1])
+        --endA, --endB;
+    return Difference{begin, endA, endB};
+}
+
+// One element replaced, added or removed at most.
+bool OneEditAtMost(const Difference& d) { return d.EndA - d.Begin <= 1 && d.EndB - d.Begin <= 1; }
 
 }  // namespace
 
@@ -44,4 +66,46 @@ bool IsIniKeyName(std::string_view name)
 bool IsIniSectionName(std::string_view name)
 {
     return name.empty() || (name.find(']') == name.npos && !HasLineBreakOrZero(name) && !HasBlankEnd(name));
+}
+
+bool IsRelativePath(std::wstring_view path)
+{
+    const bool rooted = !path.empty() && (path[0] == L'\\' || path[0] == L'/');
+    const bool drive = path.size() >= 2 && path[1] == L':';
+    return !rooted && !drive;
+}
+
+bool NamesDevice(std::wstring_view path)
+{
+    std::wstring_view name = path.substr(path.find_last_of(L"\\/") + 1);  // npos + 1 is 0
+    name = name.substr(0, name.find_first_of(L".:"));
+    while (!name.empty() && name.back() == L' ')
+        name.remove_suffix(1);
+    std::wstring upper;
+    for (const wchar_t c : name)
+        upper += c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c;
+    static const wchar_t* const devices[] = {L"CON", L"PRN", L"AUX", L"NUL", L"CONIN$", L"CONOUT$"};
+    for (const wchar_t* device : devices)
+        if (upper == device)
+            return true;
+    // COM and LPT with a digit 1 to 9, or a superscript one, two or three.
+    return upper.size() == 4 && (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
+           ((upper[3] >= L'1' && upper[3] <= L'9') || upper[3] == L'\u00B9' || upper[3] == L'\u00B2' ||
+            upper[3] == L'\u00B3');
+}
+
+bool ChangesOneEntryAtMost(const std::vector<IniSectionView>& before, const std::vector<IniSectionView>& after)
+{
+    const Difference d = DifferenceOf(before, after);
+    if (!OneEditAtMost(d))
+        return false;
+    const bool inBefore = d.EndA > d.Begin, inAfter = d.EndB > d.Begin;
+    if (inBefore && inAfter)  // one section changed: in one entry, under its own name
+        return before[d.Begin].Name == after[d.Begin].Name &&
+               OneEditAtMost(DifferenceOf(before[d.Begin].Entries, after[d.Begin].Entries));
+    if (inAfter)  // a section added, with the one entry
+        return after[d.Begin].Entries.size() <= 1;
+    if (inBefore)  // a section gone, with its one entry
+        return before[d.Begin].Entries.size() <= 1;
+    return true;
 }

@@ -1,4 +1,5 @@
-// How values and key names are kept in INI (profile) files so that every reader finds them again.
+// How values and key names are kept in INI (profile) files so that every reader finds them again,
+// and which paths name an INI file.
 //
 // Readers of a profile value strip blanks at both ends (Windows: spaces, tabs and vertical tabs;
 // Wine also form feeds and ^Z), then one pair of enclosing double or single quotes; key names are
@@ -7,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The longest value the file may hold: Windows' profile functions give longer ones back cut
 // (their length wraps at 65,536), and Wine 8 gives longer ones than this back empty.
@@ -23,3 +25,25 @@ bool IsIniKeyName(std::string_view name);
 // A section name that reads back: the empty text, or one with no "]", CR, LF or zero byte and no
 // blank at either end.
 bool IsIniSectionName(std::string_view name);
+
+// A path that names neither a drive nor a root ("settings.ini", "sub\\settings.ini"). The profile
+// functions look such a name up in the Windows directory (Windows' documentation; Wine 8 does so
+// for a name without a backslash), where a standard user cannot write and no one looks.
+bool IsRelativePath(std::wstring_view path);
+// A path whose last part is the name of a device, which Windows finds in every directory and
+// whatever extension follows: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 and the forms with the
+// superscript digits 1 to 3, CONIN$, CONOUT$; letter case, blanks before the extension and a colon
+// after the name do not matter. A profile write there reports success and keeps nothing.
+bool NamesDevice(std::wstring_view path);
+
+// One section of an INI file as the profile functions list it: its name (the empty text for the
+// entries before the first section line) and its entries ("key=value", or a key alone), in order.
+struct IniSectionView {
+    std::wstring Name;
+    std::vector<std::wstring> Entries;
+    bool operator==(const IniSectionView& other) const { return Name == other.Name && Entries == other.Entries; }
+};
+// True when after is before with at most one entry changed, as one profile write changes a file:
+// replaced, added or removed in one section, or added in a new section. A write cut short (by a
+// full disk) changes more: it loses the entries and sections behind the cut.
+bool ChangesOneEntryAtMost(const std::vector<IniSectionView>& before, const std::vector<IniSectionView>& after);

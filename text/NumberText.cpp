@@ -1,6 +1,7 @@
 // The settings store's integer grammar, float texts and range rules; window-free, tested natively.
 #include "text/NumberText.h"
 
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +32,36 @@ std::string PlainFloatText(double value)
     return buf;
 }
 
+// The fewest digits that read back as the value, in the layout of PlainFloatText: the exponent
+// form, with "E", a sign and at least two exponent digits, below 1E-04 and from 1E+15 on.
+std::string ShortestPlainText(double value)
+{
+    char buf[64];
+    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string scientific(buf, r.ptr);  // [-]d[.ddd]e(+|-)dd[d]
+    const size_t e = scientific.find('e');
+    const size_t signLength = scientific[0] == '-' ? 1 : 0;
+    std::string digits = scientific.substr(signLength, e - signLength);
+    if (digits.size() > 1)
+        digits.erase(1, 1);  // the point
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
+                    exponent);
+    std::string text = scientific.substr(0, signLength);
+    if (exponent < -4 || exponent >= 15) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1)
+            text += "." + digits.substr(1);
+        return text + "E" + scientific.substr(e + 1);
+    }
+    if (exponent < 0)
+        return text + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole)
+        return text + digits + std::string(whole - digits.size(), '0');
+    return text + digits.substr(0, whole) + "." + digits.substr(whole);
+}
+
 // strtod on a C text of sign, digits, point and exponent; false on overflow.
 bool ConvertPlain(const std::string& plain, double& value)
 {
@@ -40,6 +71,16 @@ bool ConvertPlain(const std::string& plain, double& value)
         return false;
     value = v;
     return true;
+}
+
+bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+std::string WithSeparator(std::string plain, std::string_view separator)
+{
+    const size_t point = plain.find('.');
+    if (point != std::string::npos)
+        plain.replace(point, 1, PointOr(separator));
+    return plain;
 }
 
 }  // namespace
@@ -80,11 +121,7 @@ bool ParseIntegerText(std::string_view text, int& value)
 
 std::string FloatText(double value, std::string_view separator)
 {
-    std::string text = PlainFloatText(value);
-    const size_t point = text.find('.');
-    if (point != std::string::npos)
-        text.replace(point, 1, PointOr(separator));
-    return text;
+    return WithSeparator(PlainFloatText(value), separator);
 }
 
 bool ParseFloatText(std::string_view text, std::string_view separator, double& value)
@@ -124,12 +161,26 @@ bool StoredFloatText(double value, std::string_view separator, std::string& text
 {
     if (!std::isfinite(value))
         return false;
-    double expected = 0, actual = 0;
-    if (!ConvertPlain(PlainFloatText(value), expected))
+    std::string plain = PlainFloatText(value);
+    double fifteen = 0;
+    if (!ConvertPlain(plain, fifteen) || !SameBits(fifteen, value))
+        plain = ShortestPlainText(value);
+    std::string candidate = WithSeparator(std::move(plain), separator);
+    double actual = 0;
+    if (!ParseFloatText(candidate, separator, actual) || !SameBits(actual, value))
+        return false;
+    text = std::move(candidate);
+    return true;
+}
+
+bool StoredSingleText(float value, std::string_view separator, std::string& text)
+{
+    if (!std::isfinite(value))
         return false;
     std::string candidate = FloatText(value, separator);
-    if (!ParseFloatText(candidate, separator, actual) || actual != expected ||
-        std::signbit(actual) != std::signbit(expected))
+    double actual = 0;
+    if (!ParseFloatText(candidate, separator, actual) || !FitsFloat(actual) ||
+        !SameBits(static_cast<float>(actual), value))
         return false;
     text = std::move(candidate);
     return true;

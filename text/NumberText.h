@@ -17,10 +17,14 @@ std::string FloatText(double value, std::string_view separator);
 // at least one digit before the exponent. False, leaving value alone, for other texts and for
 // values beyond the range of a double.
 bool ParseFloatText(std::string_view text, std::string_view separator, double& value);
-// FloatText, when that text reads back under the same separator as the value its 15 digits give.
-// False for values that are not finite, whose 15 digits overflow (near the largest double), and
-// under a separator that the reader would take for part of the number.
+// The text the INI file keeps for a double, reading back with the value's very bits: FloatText
+// where its 15 digits give them back (so such values keep that text), else the fewest digits that
+// do, laid out as FloatText lays out its digits. False for values that are not finite, and under a
+// separator that the reader would take for part of the number.
 bool StoredFloatText(double value, std::string_view separator, std::string& text);
+// The text the INI file keeps for a float: FloatText of the widened value, whose 15 digits always
+// give the float back (a float needs 9). False as for StoredFloatText.
+bool StoredSingleText(float value, std::string_view separator, std::string& text);
 
 // True when converting the double to a float is defined: infinities and NaN carry over, and a finite
 // value must round to a finite float (beyond that the conversion is undefined behaviour).

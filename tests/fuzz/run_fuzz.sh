@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Fuzzes the version-text derivation and the settings store's text forms with libFuzzer under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Not part of ctest (it runs for as long as asked).
-# Needs Debian's clang.
+# Fuzzes the version-text derivation, the settings store's text forms and the layout parser with
+# libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer. Not part of ctest (it runs for
+# as long as asked); the test command runs it for a few seconds. Needs Debian's clang.
 # Usage: tests/fuzz/run_fuzz.sh [SECONDS]   (default 60 for each target); builds into build/fuzz,
-# corpora in build/fuzz/corpus and build/fuzz/textforms_corpus.
+# corpora in build/fuzz/corpus, build/fuzz/textforms_corpus and build/fuzz/layout_corpus.
 set -eu
 cd "$(dirname "$0")/../.."
 seconds=${1:-60}
@@ -22,3 +22,9 @@ printf '\x9a\x99\x99\x99\x99\x99\xb9\x3f\x0c\x01  padded  ' >"$out/textforms_cor
 clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
   tests/fuzz/textforms_fuzz.cpp text/*.cpp -o "$out/textforms_fuzz"
 "$out/textforms_fuzz" -max_total_time="$seconds" -max_len=4096 "$out/textforms_corpus"
+
+mkdir -p "$out/layout_corpus"
+cp resources/*.layout "$out/layout_corpus/"
+clang++ -std=c++17 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I. \
+  tests/fuzz/layout_fuzz.cpp layout/LayoutTree.cpp -o "$out/layout_fuzz"
+"$out/layout_fuzz" -max_total_time="$seconds" -max_len=8192 "$out/layout_corpus"

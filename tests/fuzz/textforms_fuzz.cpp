@@ -1,6 +1,6 @@
 // libFuzzer target: the settings store's text forms on arbitrary bytes. The first bytes choose a
 // double, a separator and a set of regional settings; the rest is a text. Whatever the store would
-// write must read back (numbers as their 15 digits give them, dates to the second), whatever the
+// write must read back (numbers with their very bits, dates to the second), whatever the
 // reader takes must not crash or over-read, and the INI value rules must give the text back.
 // Run by tests/fuzz/run_fuzz.sh.
 #include "text/DateText.h"
@@ -11,7 +11,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -45,13 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string text(reinterpret_cast<const char*>(data + 10), size - 10);
 
     std::string stored;
-    if (StoredFloatText(value, sep, stored)) {
-        char plain[64];
-        std::snprintf(plain, sizeof plain, "%.15G", value);
-        double back = 0;
-        if (!ParseFloatText(stored, sep, back) || back != std::strtod(plain, nullptr))
-            std::abort();
-    }
+    double back = 0;
+    if (StoredFloatText(value, sep, stored) &&
+        (!ParseFloatText(stored, sep, back) || back != value || std::signbit(back) != std::signbit(value)))
+        std::abort();
+    float single;
+    std::memcpy(&single, data, sizeof single);
+    if (StoredSingleText(single, sep, stored) &&
+        (!ParseFloatText(stored, sep, back) || !FitsFloat(back) || static_cast<float>(back) != single))
+        std::abort();
     for (DateTextKind kind : {DateTextKind::Date, DateTextKind::Time, DateTextKind::DateTime}) {
         // What is stored reads back as a value whose own text reads back the same.
         if (StoredDateText(value, kind, s, stored)) {

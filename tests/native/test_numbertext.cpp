@@ -133,22 +133,70 @@ TEST(ParseFloatText, TakesOnlyTheGivenSeparatorAndRefusesOverflow)
     }
 }
 
+TEST(StoredFloatText, FifteenDigitsWhereTheyGiveTheBitsBackElseTheShortestThatDo)
+{
+    struct Case {
+        double Value;
+        bool Single;  // written as a float (StoredSingleText)
+        const char* Separator;
+        const char* Text;
+    };
+    const Case cases[] = {
+        // Values whose 15 digits read back exactly keep that text.
+        {0.1, false, ".", "0.1"},
+        {-2.5e-7, false, ".", "-2.5E-07"},
+        {1e300, false, ",", "1E+300"},
+        {123456789012345.0, false, ".", "123456789012345"},
+        {5e-324, false, ".", "4.94065645841247E-324"},  // the 15 digits read back as the smallest denormal
+        {-0.0, false, ".", "-0"},
+        // The others take the fewest digits that do, in the same layout.
+        {0.1 + 0.2, false, ".", "0.30000000000000004"},
+        {0.1 + 0.2, false, ",", "0,30000000000000004"},
+        {1.0 / 3, false, ".", "0.3333333333333333"},
+        {3.141592653589793, false, ".", "3.141592653589793"},
+        {2.2250738585072014e-308, false, ".", "2.2250738585072014E-308"},
+        {1234567890123456.8, false, ".", "1.2345678901234568E+15"},
+        {123456789012345.67, false, ".", "123456789012345.67"},
+        {0.00012345678901234567, false, ".", "0.00012345678901234567"},
+        {DBL_MAX, false, ".", "1.7976931348623157E+308"},  // its 15 digits overflow
+        {-DBL_MAX, false, "::", "-1::7976931348623157E+308"},
+        // A float keeps the 15 digits of its widened value, which always give it back; the same
+        // value given as a double takes the digits of a double.
+        {0.1f, true, ".", "0.100000001490116"},
+        {0.1f, false, ".", "0.10000000149011612"},
+        {0.1f, true, ",", "0,100000001490116"},
+        {FLT_MAX, true, ".", "3.40282346638529E+38"},
+        {FLT_TRUE_MIN, true, ".", "1.40129846432482E-45"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        std::string text = "untouched";
+        ASSERT_TRUE(c.Single ? StoredSingleText(static_cast<float>(c.Value), c.Separator, text)
+                             : StoredFloatText(c.Value, c.Separator, text));
+        EXPECT_EQ(text, c.Text);
+        double back = 0;
+        ASSERT_TRUE(ParseFloatText(text, c.Separator, back));
+        EXPECT_EQ(c.Single ? static_cast<float>(back) : back, c.Value);
+        EXPECT_EQ(std::signbit(back), std::signbit(c.Value));
+    }
+}
+
 TEST(StoredFloatText, RefusesWhatNoTextGivesBack)
 {
     std::string text = "untouched";
     const double refused[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
-                              -std::numeric_limits<double>::infinity(), DBL_MAX, -DBL_MAX};
+                              -std::numeric_limits<double>::infinity()};
     for (double v : refused) {
         EXPECT_FALSE(StoredFloatText(v, ".", text)) << v;
+        EXPECT_FALSE(StoredSingleText(static_cast<float>(v), ".", text)) << v;
         EXPECT_EQ(text, "untouched");
     }
     // A separator made of digits would read back as another number.
     EXPECT_FALSE(StoredFloatText(2.5, "1", text));
+    EXPECT_FALSE(StoredFloatText(0.1 + 0.2, "1", text));
+    EXPECT_FALSE(StoredSingleText(2.5f, "1", text));
     EXPECT_TRUE(StoredFloatText(25, "1", text));  // no point, so no separator to mistake
     EXPECT_EQ(text, "25");
-    EXPECT_TRUE(StoredFloatText(1e300, ",", text));
-    EXPECT_EQ(text, "1E+300");
-    EXPECT_TRUE(StoredFloatText(1.79769313486231e308, ".", text));  // just below the overflow
 }
 
 TEST(FitsFloat, OnlyDoublesThatRoundToAFiniteFloat)
@@ -194,31 +242,35 @@ TEST(NumberTexts, RandomValuesRoundTrip)
         ASSERT_TRUE(ParseIntegerText(hex, back));
         ASSERT_EQ(back, n) << hex;
 
-        // Doubles from random bits: what is stored reads back as its 15 digits give it; only
-        // values that are not finite or whose digits overflow are refused.
+        // Doubles from random bits: every finite one reads back with its very bits, in its 15-digit
+        // text where that gives them.
         const char* sep = separators[rng() % std::size(separators)];
         uint64_t bits = rng();
         double d;
         std::memcpy(&d, &bits, sizeof d);
         std::string text;
-        const bool stored = StoredFloatText(d, sep, text);
-        char plain[64];
-        std::snprintf(plain, sizeof plain, "%.15G", d);
-        const double expected = std::strtod(plain, nullptr);
-        ASSERT_EQ(stored, std::isfinite(d) && std::isfinite(expected)) << plain;
-        if (stored) {
+        ASSERT_EQ(StoredFloatText(d, sep, text), std::isfinite(d)) << d;
+        if (std::isfinite(d)) {
             double read = 0;
             ASSERT_TRUE(ParseFloatText(text, sep, read)) << text;
-            ASSERT_EQ(read, expected) << text;
+            ASSERT_EQ(read, d) << text;
             ASSERT_EQ(std::signbit(read), std::signbit(d)) << text;
+            char plain[64];
+            std::snprintf(plain, sizeof plain, "%.15G", d);
+            if (std::strtod(plain, nullptr) == d) {
+                ASSERT_EQ(text, FloatText(d, sep));
+            } else {
+                ASSERT_GT(text.size(), FloatText(d, sep).size()) << text;
+            }
         }
 
-        // Floats come back exactly, through their widened double.
+        // Floats come back exactly, through the 15 digits of their widened double.
         const uint32_t fbits = static_cast<uint32_t>(rng());
         float f;
         std::memcpy(&f, &fbits, sizeof f);
+        ASSERT_EQ(StoredSingleText(f, sep, text), std::isfinite(f));
         if (std::isfinite(f)) {
-            ASSERT_TRUE(StoredFloatText(f, sep, text));
+            ASSERT_EQ(text, FloatText(f, sep));
             double read = 0;
             ASSERT_TRUE(ParseFloatText(text, sep, read));
             ASSERT_TRUE(FitsFloat(read)) << text;
@@ -291,6 +343,78 @@ TEST(IsIniKeyName, OnlyNamesThatAreFoundAgain)
     EXPECT_FALSE(IsIniSectionName("a]b"));
     EXPECT_FALSE(IsIniSectionName(" padded"));
     EXPECT_FALSE(IsIniSectionName("a\nb"));
+}
+
+TEST(IniPaths, RelativePathsAndDeviceNames)
+{
+    struct Case {
+        const wchar_t* Path;
+        bool Relative;
+        bool Device;
+    };
+    const Case cases[] = {
+        {L"settings.ini", true, false},
+        {L"sub\\settings.ini", true, false},
+        {L"..\\settings.ini", true, false},
+        {L"C:\\Apps\\Demo.ini", false, false},
+        {L"c:/Apps/Demo.ini", false, false},
+        {L"C:Demo.ini", false, false},  // drive-relative: a drive is named
+        {L"\\Demo.ini", false, false},
+        {L"\\\\server\\share\\Demo.ini", false, false},
+        {L"NUL", true, true},
+        {L"nul.ini", true, true},
+        {L"C:\\Apps\\NUL.tar.gz", false, true},
+        {L"C:\\Apps/con", false, true},
+        {L"Aux .ini", true, true},
+        {L"PRN:", true, true},
+        {L"nul..ini", true, true},
+        {L"COM1", true, true},
+        {L"lpt9.txt", true, true},
+        {L"COM\u00B9.ini", true, true},
+        {L"LPT\u00B3", true, true},
+        {L"CONIN$", true, true},
+        {L"conout$", true, true},
+        {L"COM10", true, false},
+        {L"COM0", true, false},
+        {L"NULL", true, false},
+        {L"xnul.ini", true, false},
+        {L"C:\\nul.d\\Demo.ini", false, false},  // only the last part names a file
+        {L"C:\\Apps\\", false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsRelativePath(c.Path), c.Relative) << std::wstring(c.Path).size();
+        EXPECT_EQ(NamesDevice(c.Path), c.Device) << std::wstring(c.Path).size();
+    }
+}
+
+TEST(IniFileView, OneEntryChangedAtMost)
+{
+    using View = std::vector<IniSectionView>;
+    const View before = {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}};
+    struct Case {
+        const char* What;
+        View After;
+        bool Ok;
+    };
+    const Case cases[] = {
+        {"unchanged", before, true},
+        {"one replaced", {{L"", {L"a=1", L"b=new", L"c=3"}}, {L"Other", {L"x=1"}}}, true},
+        {"one added", {{L"", {L"a=1", L"b=2", L"c=3", L"d=4"}}, {L"Other", {L"x=1"}}}, true},
+        {"one removed", {{L"", {L"a=1", L"c=3"}}, {L"Other", {L"x=1"}}}, true},
+        {"a section added with its entry", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1"}}},
+         true},
+        {"a section gone with its one entry", {{L"", {L"a=1", L"b=2", L"c=3"}}}, true},
+        {"two replaced", {{L"", {L"a=new", L"b=new", L"c=3"}}, {L"Other", {L"x=1"}}}, false},
+        {"replaced and the rest lost", {{L"", {L"a=1", L"b=new"}}}, false},
+        {"the last entry cut", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x="}}, {L"New", {L"n=1"}}}, false},
+        {"one entry in each of two sections", {{L"", {L"a=1", L"b=2"}}, {L"Other", {L"x=2"}}}, false},
+        {"a section renamed", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Another", {L"x=1"}}}, false},
+        {"a section added with two entries", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1", L"m=2"}}},
+         false},
+        {"everything lost", {{L"", {}}}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChangesOneEntryAtMost(before, c.After), c.Ok) << c.What;
 }
 
 TEST(IniValueText, RandomHostileTextsReadBackOrAreRefused)

@@ -133,6 +133,20 @@ TEST_F(StopwatchTest, StopKeepsTheDisplayedTimeAndStartResumesFromIt)
     EXPECT_EQ(sw.Text(DT::LabelLap3), "000:00.50") << "laps before the stop stay";
 }
 
+TEST_F(StopwatchTest, ATotalPast2To31MsCarriedAcrossStopsKeepsCounting)
+{
+    RunTo(2147483000);
+    sw.StartStop(Base);
+    const ClockReading second = After(Base, 3000000000LL);
+    sw.StartStop(second);
+    sw.Tick(After(second, 2000));
+    sw.StartStop(second);  // the total passes 2^31 ms (24.8 days)
+    const ClockReading third = After(second, 60000);
+    sw.StartStop(third);
+    sw.Tick(After(third, 10));
+    EXPECT_EQ(Shown(), "35791:25.01");
+}
+
 TEST_F(StopwatchTest, AStopBeforeTheRunsFirstTickAddsNothing)
 {
     RunTo(1500);
@@ -208,7 +222,7 @@ TEST(MillisBetween, PresentDayReadingsGiveTheTrueDifference)
         EXPECT_EQ(MillisBetween(c.a, c.b), c.ms);
 }
 
-#if !defined(NDEBUG) && GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+#if GTEST_HAS_DEATH_TEST
 TEST(TextChangesDeathTest, AddingMoreTextsThanThereAreStops)
 {
     TextChanges changes;

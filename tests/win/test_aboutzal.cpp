@@ -18,17 +18,23 @@
 #include <new>
 #include <vector>
 
-// The whole test program's allocations: one can be made to fail, as when no memory can be had.
+// The whole test program's allocations: one can be made to fail, as when no memory can be had:
+// the next one, or one of a given size (the one after Skip others of that size).
 // The library's operator delete frees with free(), which matches the malloc() here.
 namespace {
 bool FailNextAllocation = false;
-}
+struct {
+    std::size_t Size;
+    int Skip;
+} FailOfSize = {0, 0};
+}  // namespace
 
 // Kept out of line: the compiler would otherwise see malloc() paired with operator delete.
 [[gnu::noinline]] void* operator new(std::size_t size)
 {
-    if (FailNextAllocation) {
+    if (FailNextAllocation || (size == FailOfSize.Size && FailOfSize.Skip-- == 0)) {
         FailNextAllocation = false;
+        FailOfSize.Size = 0;
         throw std::bad_alloc();
     }
     if (void* p = std::malloc(size ? size : 1))
@@ -289,6 +295,44 @@ TEST_F(AboutComponent, NoSideBarEmptiesItNoBackgroundKeepsItAndPicturesAreCopies
     About->SetBitmapBkgMain(nullptr);
     EXPECT_TRUE(SamePixels(*About->GetBitmapBkgMain(), *Resource(1000)));
     EXPECT_TRUE(SamePixels(FormAboutZal->IPanelMain->GetBitmap(), *Resource(1000)));
+}
+
+TEST_F(AboutComponent, APictureThatCannotBeMadeStaysAbsentAndEmptiesItsPanel)
+{
+    // The constructor makes the background picture, then the side bar's.
+    const struct {
+        const char* Which;
+        int Skip;  // pictures made before it
+        TBitmap* (TAboutZal::*Picture)() const;
+        void (TAboutZal::*SetPicture)(const TBitmap*);
+        TIPanel* TFormAboutZal::*Panel;
+        TIPanel* TFormAboutZal::*OtherPanel;
+    } cases[] = {
+        {"background", 0, &TAboutZal::GetBitmapBkgMain, &TAboutZal::SetBitmapBkgMain, &TFormAboutZal::IPanelMain,
+         &TFormAboutZal::IPanelSideBar},
+        {"side bar", 1, &TAboutZal::GetBitmapSideBar, &TAboutZal::SetBitmapSideBar, &TFormAboutZal::IPanelSideBar,
+         &TFormAboutZal::IPanelMain},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Which);
+        About.reset();
+        FailOfSize = {sizeof(TBitmap), c.Skip};
+        About = std::make_unique<TAboutZal>(nullptr);
+        FailOfSize = {0, 0};
+        ASSERT_EQ(((*About).*c.Picture)(), nullptr);  // no memory was had for that picture
+        // Its panel had the layout's picture; the first run passes it no picture, which empties it.
+        EXPECT_EQ(RunShown([&] {
+                      EXPECT_TRUE((FormAboutZal->*c.Panel)->GetBitmap().Empty());
+                      EXPECT_FALSE((FormAboutZal->*c.OtherPanel)->GetBitmap().Empty());
+                  }),
+                  mrOk);
+        // Giving it a picture later stores nothing and empties the panel again.
+        auto mine = Plain(4, 4, clRed);
+        (FormAboutZal->*c.Panel)->SetBitmap(mine.get());
+        ((*About).*c.SetPicture)(mine.get());
+        EXPECT_EQ(((*About).*c.Picture)(), nullptr);
+        EXPECT_TRUE((FormAboutZal->*c.Panel)->GetBitmap().Empty());
+    }
 }
 
 TEST_F(AboutComponent, TheFirstRunShowsTheCopyrightOverTheDesignCaption)

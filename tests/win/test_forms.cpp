@@ -274,6 +274,40 @@ TEST(Application, ExceptionInAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(shown.Messages.back(), "Tick failed");
 }
 
+TEST(Application, AHandlerThatKeepsFailingOpensOneBoxAtATimeAndTheCountAfterIt)
+{
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject*) {
+        ++ticks;
+        throw Exception("Tick failed");
+    };
+    // A box that stays up while ten more ticks fail, its message loop delivering them.
+    std::vector<AnsiString> boxes;
+    int open = 0, mostOpen = 0;
+    int failedMeanwhile = 0;
+    Application->MessageBoxHook = [&](const AnsiString& text, const AnsiString&) {
+        boxes.push_back(text);
+        mostOpen = std::max(mostOpen, ++open);
+        if (boxes.size() == 1) {
+            const int before = ticks;
+            EXPECT_TRUE(WaitFor([&] { return ticks >= before + 10; }));
+            timer.SetEnabled(false);
+            failedMeanwhile = ticks - before;
+        }
+        --open;
+    };
+    const bool closed = WaitFor([&] { return boxes.size() >= 2 && open == 0; });
+    Application->MessageBoxHook = nullptr;
+    ASSERT_TRUE(closed);
+    EXPECT_EQ(mostOpen, 1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Tick failed");
+    EXPECT_EQ(boxes[1], "Tick failed\n\n(The last of " + std::to_string(failedMeanwhile) +
+                            " errors that came while the previous message was shown.)");
+}
+
 TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
 {
     TTestForm owner(nullptr, GoodLayout);
@@ -309,6 +343,74 @@ TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
             SendMessageA(dialog.GetHandle(), WM_CLOSE, 0, 0);
     };
     EXPECT_EQ(dialog.ShowModal(), mrCancel);
+
+    // Hidden during its run, the form is still modal: a second run of it is refused.
+    bool refused = false;
+    behind.OnTimer = [&](TObject*) {
+        if (!dialog.GetVisible())
+            return;
+        dialog.Hide();
+        try {
+            dialog.ShowModal();
+        } catch (const Exception&) {
+            refused = true;
+        }
+        dialog.SetModalResult(mrOk);
+    };
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(refused);
+}
+
+TEST(Form, KeepsAPlaceWhereItsTitleBarCanBeGrabbedAndMovesItInsideTheNearestWorkAreaElse)
+{
+    // The main window's frame and client size.
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSingle);
+    form.SetBorderIcons(biSystemMenu | biMinimize);
+    form.SetClientWidth(172);
+    form.SetClientHeight(90);
+    const int w = form.GetWidth(), h = form.GetHeight();
+    RECT outer;
+    GetWindowRect(form.GetHandle(), &outer);
+    POINT client{0, 0};
+    ClientToScreen(form.GetHandle(), &client);
+    const int side = client.x - outer.left;                       // the frame's width at each side
+    const int barBottom = client.y - outer.top;                   // the title bar's foot, from the top
+    const int border = h - barBottom - form.GetClientHeight();    // the frame above the title bar
+    ASSERT_GT(barBottom - border, 10);
+
+    const std::vector<RECT> one{{0, 0, 1280, 1024}};
+    const std::vector<RECT> two{{0, 0, 1280, 1024}, {-1280, 0, 0, 1024}};
+    const struct {
+        const char* What;
+        const std::vector<RECT>& Areas;
+        int Left, Top, WantLeft, WantTop;
+    } cases[] = {
+        {"a corner pixel showing", one, 1279, 1023, 1280 - w, 1024 - h},
+        {"a corner of 10 x 14 showing", one, 1270, 1010, 1280 - w, 1024 - h},
+        {"the opposite corner pixel showing", one, -177, -114, 0, 0},
+        {"the title bar above the screen", one, 300, -60, 300, 0},
+        {"the title bar one pixel above", one, 300, -border - 1, 300, 0},
+        {"the title bar's top at the screen's", one, 300, -border, 300, -border},
+        {"the title bar one pixel below the foot", one, 300, 1025 - barBottom, 300, 1024 - h},
+        {"the title bar's foot at the screen's", one, 300, 1024 - barBottom, 300, 1024 - barBottom},
+        {"39 pixels of the title bar at the right", one, 1280 - 39 - side, 500, 1280 - w, 500},
+        {"40 pixels of the title bar at the right", one, 1280 - 40 - side, 500, 1280 - 40 - side, 500},
+        {"39 pixels of the title bar at the left", one, 39 + side - w, 500, 0, 500},
+        {"40 pixels of the title bar at the left", one, 40 + side - w, 500, 40 + side - w, 500},
+        {"wholly visible", one, 500, 400, 500, 400},
+        {"wholly visible in the corner", one, 1280 - w, 1024 - h, 1280 - w, 1024 - h},
+        {"on a second monitor to the left", two, -900, 200, -900, 200},
+        {"30 pixels of the title bar on one monitor, the rest on the other", two, 30 + side - w, 200, 30 + side - w, 200},
+        {"wholly beyond both monitors", two, -3000, 5000, -1280, 1024 - h},
+    };
+    for (const auto& c : cases) {
+        form.SetBounds(c.Left, c.Top, w, h);
+        form.KeepReachable(c.Areas);
+        EXPECT_EQ(form.GetLeft(), c.WantLeft) << c.What;
+        EXPECT_EQ(form.GetTop(), c.WantTop) << c.What;
+        EXPECT_EQ(form.GetWidth(), w) << c.What;
+    }
 }
 
 TEST(Form, OnDestroyFiresOnceWhileTheDerivedFormIsWhole)

@@ -54,7 +54,7 @@ void FillWithMarker(TBitmap& out, int w, int h)
 void Render(TIPanel& panel, TBitmap& out)
 {
     FillWithMarker(out, panel.GetWidth(), panel.GetHeight());
-    panel.PaintWindow(out.GetCanvas().GetHandle());
+    panel.PaintSelf(out.GetCanvas().GetHandle());
 }
 
 // Shows a borderless w x h form filled by one panel; returns the panel once its window is shown.
@@ -183,7 +183,7 @@ TEST(IPanel, APaintClippedToAnyPartMatchesTheFullPaintThere)
         FillWithMarker(out, 20, 12);
         const HDC dc = out.GetCanvas().GetHandle();
         IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);
-        panel.PaintWindow(dc);
+        panel.PaintSelf(dc);
         SelectClipRgn(dc, nullptr);
         for (int y = 0; y < 12; ++y)
             for (int x = 0; x < 20; ++x) {

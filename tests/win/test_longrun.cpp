@@ -1,6 +1,7 @@
 // The main window on a long run: up to 999 minutes the time and the laps paint exactly as their
 // labels do without a width limit; from 1000 minutes on they narrow into their design boxes,
-// stay readable and cover nothing beside them. The clock is a fake one the test moves on.
+// stay readable up to 99,999 minutes and cover nothing beside them. The clock is a fake one the
+// test moves on.
 #include "app/MonotonicClock.h"
 #include "app/Unitmain.h"
 #include "support/OwnedRegistryKey.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -93,60 +95,76 @@ std::vector<std::pair<int, int>> InkRuns(const std::vector<std::uint32_t>& with,
     return runs;
 }
 
+std::string Columns(const std::vector<std::pair<int, int>>& runs)
+{
+    std::string text;
+    for (const auto& r : runs)
+        text += " " + std::to_string(r.first) + "-" + std::to_string(r.second);
+    return text;
+}
+
 }  // namespace
 
-TEST_F(LongRun, UpTo999MinutesTheTextsPaintAsWithoutALimitAndFrom1000TheyNarrowIntoTheirBoxes)
+// Up to 999 minutes the texts paint as without the limit; from 1000 minutes on, up to 99,999 (69
+// days), each stays inside its design box and every character of it shows whole, its strokes
+// apart from its neighbours'.
+TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpTo99999Minutes)
 {
-    Form->ButtonStartClick(nullptr);
-    RunToAndLap(999 * 60000 + 59990, "999:");
-    ASSERT_EQ(Form->LabelLap3->GetCaption(), "999:59.99");
     std::vector<RECT> boxes;
-    std::vector<int> limits;
-    for (TLabel* l : Fitted()) {
-        boxes.push_back(l->GetBoundsRect());
-        limits.push_back(l->GetFitWidth());
-    }
-
-    const std::vector<std::uint32_t> limited = Printed();
     for (TLabel* l : Fitted())
-        l->SetFitWidth(0);
-    EXPECT_TRUE(Printed() == limited) << "at 999 minutes every pixel is as without the limit";
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-        Fitted()[i]->SetFitWidth(limits[i]);
-
-    RunToAndLap(1000 * 60000 + 1230, "1000:");
-    ASSERT_EQ(Form->LabelLap3->GetCaption(), "1000:01.23");
+        boxes.push_back(RECT{l->GetLeft(), l->GetTop(), l->GetLeft() + l->GetFitWidth(), l->GetTop() + l->GetHeight()});
+    const struct {
+        std::int64_t Ms;
+        const char* Minutes;
+        const char* Lap;
+    } cases[] = {
+        {999 * 60000LL + 59990, "999:", "999:59.99"},
+        {1000 * 60000LL + 1230, "1000:", "1000:01.23"},
+        {10000 * 60000LL + 1300, "10000:", "10000:01.30"},
+        {99999 * 60000LL + 59990, "99999:", "99999:59.99"},
+    };
+    Form->ButtonStartClick(nullptr);
     const int stride = Form->IPanel2->GetWidth();
-    const std::vector<std::uint32_t> shown = Printed();
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        TLabel* l = Fitted()[i];
-        const RECT box = boxes[i];
-        const std::vector<std::uint32_t> without = Printed(l);
-        // Covers nothing: outside its design box the panel is as without the label.
-        int outside = 0;
-        for (int y = 0; y < Form->IPanel2->GetHeight(); ++y)
-            for (int x = 0; x < stride; ++x) {
-                const POINT p{x, y};
-                outside += !PtInRect(&box, p) && shown[y * stride + x] != without[y * stride + x];
+    for (const auto& c : cases) {
+        RunToAndLap(c.Ms, c.Minutes);
+        ASSERT_EQ(Form->LabelLap3->GetCaption(), c.Lap);
+        const std::vector<std::uint32_t> shown = Printed();
+        if (c.Ms < 1000 * 60000LL) {
+            std::vector<int> limits;
+            for (TLabel* l : Fitted()) {
+                limits.push_back(l->GetFitWidth());
+                l->SetFitWidth(0);
             }
-        EXPECT_EQ(outside, 0) << l->Name << ": pixels changed outside its box";
-
-        // Readable: every character keeps its own stroke columns, as the text at its natural
-        // width (drawn with the neighbours hidden) has them.
-        const std::vector<std::pair<int, int>> narrowed = InkRuns(shown, without, stride, box);
-        l->SetFitWidth(0);
-        std::vector<TLabel*> others;
-        for (TControl* c : Form->IPanel2->GetControls())
-            if (c != l && c->GetVisible())
-                others.push_back(static_cast<TLabel*>(c));
-        for (TLabel* o : others)
-            o->SetVisible(false);
-        const RECT wide = l->GetBoundsRect();
-        const std::vector<std::pair<int, int>> natural = InkRuns(Printed(), Printed(l), stride, wide);
-        for (TLabel* o : others)
-            o->SetVisible(true);
-        l->SetFitWidth(limits[i]);
-        EXPECT_GT(wide.right - wide.left, box.right - box.left) << l->Name << " was narrowed";
-        EXPECT_EQ(narrowed.size(), natural.size()) << l->Name << ": strokes merged or lost";
+            EXPECT_TRUE(Printed() == shown) << c.Minutes << " every pixel is as without the limit";
+            for (std::size_t i = 0; i < limits.size(); ++i)
+                Fitted()[i]->SetFitWidth(limits[i]);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            TLabel* l = Fitted()[i];
+            const RECT box = boxes[i];
+            const std::vector<std::uint32_t> without = Printed(l);
+            // Covers nothing: outside its design box the panel is as without the label.
+            int outside = 0;
+            for (int y = 0; y < Form->IPanel2->GetHeight(); ++y)
+                for (int x = 0; x < stride; ++x) {
+                    const POINT p{x, y};
+                    outside += !PtInRect(&box, p) && shown[y * stride + x] != without[y * stride + x];
+                }
+            EXPECT_EQ(outside, 0) << c.Minutes << " " << l->Name << ": pixels changed outside its box";
+            if (c.Ms < 1000 * 60000LL)
+                continue;  // as the font sets it, which may join two characters
+            // Readable: each character's strokes are one run of columns, apart from the next.
+            const std::vector<std::pair<int, int>> runs = InkRuns(shown, without, stride, box);
+            EXPECT_EQ(runs.size(), l->GetCaption().size())
+                << c.Minutes << " " << l->Name << " shows " << l->GetCaption() << " in columns" << Columns(runs);
+            // Whole: given room beyond its box, the label puts no ink there.
+            const RECT beyond{box.right, box.top, box.right + 12, box.bottom};
+            l->SetAutoSize(false);
+            l->SetWidth(l->GetWidth() + 12);
+            const std::vector<std::uint32_t> roomy = Printed();
+            l->SetAutoSize(true);
+            EXPECT_EQ(InkRuns(roomy, without, stride, beyond).size(), 0u)
+                << c.Minutes << " " << l->Name << ": cut off at its box's edge";
+        }
     }
 }

@@ -134,6 +134,36 @@ TEST_F(MainWindow, StartLapStopResetDriveTheCaptionsAndTheTitle)
     EXPECT_EQ(Application->GetTitle(), AnsiString("000:00.00") + TitleSuffix);
 }
 
+TEST_F(MainWindow, StoppedAndAfterAResetTheTimerGoesOnTickingAndChangesNothing)
+{
+    int ticks = 0;
+    const TNotifyEvent timerTimer = Form->Timer->OnTimer;
+    Form->Timer->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        timerTimer(sender);
+    };
+    const auto texts = [&] {
+        std::vector<AnsiString> all{Application->GetTitle()};
+        for (const TControl* c : std::initializer_list<const TControl*>{
+                 Form->LabelMins, Form->LabelSecs, Form->LabelMilli, Form->LabelLap1, Form->LabelLap2,
+                 Form->LabelLap3, Form->ButtonStart, Form->ButtonLap})
+            all.push_back(c->GetCaption());
+        return all;
+    };
+    Click(Form->ButtonStart);
+    ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != "00"; }));
+    Click(Form->ButtonLap);
+    Click(Form->ButtonStart);
+    for (const char* when : {"stopped", "after a reset"}) {
+        if (std::string(when) == "after a reset")
+            Click(Form->ButtonLap);
+        const std::vector<AnsiString> before = texts();
+        const int from = ticks;
+        EXPECT_TRUE(WaitFor([&] { return ticks >= from + 10; })) << when;
+        EXPECT_EQ(texts(), before) << when;
+    }
+}
+
 TEST_F(MainWindow, AReleaseOutsideTheButtonDoesNotClick)
 {
     const HWND panel = Form->IPanel3->GetHandle();
@@ -171,6 +201,55 @@ TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
         EXPECT_EQ(unpainted, 0) << "frame " << frame;
         EXPECT_GT(DarkPixels(out, digits), 20) << "frame " << frame;
     }
+}
+
+TEST_F(MainWindow, TheFixedWindowRefusesToBeMaximizedOrSizedFromAnySource)
+{
+    const HWND main = Form->GetHandle();
+    Form->SetBounds(210, 170, Form->GetWidth(), Form->GetHeight());
+    RECT before;
+    GetWindowRect(main, &before);
+    const struct {
+        const char* Way;
+        void (*Ask)(HWND main);
+    } ways[] = {
+        {"a posted SC_MAXIMIZE", [](HWND m) { PostMessageA(m, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+        {"ShowWindow SW_MAXIMIZE", [](HWND m) { ShowWindow(m, SW_MAXIMIZE); }},
+        // The keyboard's way of sizing: arrows move an edge, Enter ends the sizing.
+        {"a posted SC_SIZE, then arrow keys", [](HWND m) {
+             PostMessageA(m, WM_SYSCOMMAND, SC_SIZE, 0);
+             for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN})
+                 PostMessageA(m, WM_KEYDOWN, key, 0);
+         }},
+        {"another program's SetWindowPos", [](HWND m) {
+             SetWindowPos(m, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
+    };
+    // Whether a sizing loop ran, even one that ended without a change.
+    static int sizingLoops;
+    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        sizingLoops += reinterpret_cast<const CWPSTRUCT*>(l)->message == WM_ENTERSIZEMOVE;
+        return CallNextHookEx(nullptr, code, w, l);
+    }, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (const auto& w : ways) {
+        sizingLoops = 0;
+        ShowWindow(main, SW_SHOWNORMAL);
+        SetWindowPos(main, nullptr, before.left, before.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        w.Ask(main);
+        Application->ProcessMessages();
+        RECT after, client;
+        GetWindowRect(main, &after);
+        GetClientRect(main, &client);
+        EXPECT_FALSE(IsZoomed(main)) << w.Way;
+        EXPECT_TRUE(EqualRect(&before, &after)) << w.Way << ": " << after.left << "," << after.top << " to "
+                                                << after.right << "," << after.bottom;
+        EXPECT_EQ(client.right, 172) << w.Way;
+        EXPECT_EQ(client.bottom, 90) << w.Way;
+        EXPECT_EQ(Form->IPanel1->GetWidth(), 172) << w.Way;
+        EXPECT_EQ(sizingLoops, 0) << w.Way;
+    }
+    UnhookWindowsHookEx(hook);
 }
 
 TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRestoresIt)

@@ -182,8 +182,10 @@ TEST_F(MainWindowAbout, OpensAtWhatTheStoreHoldsWhereReachableAndKeepsTheDesignF
     } cases[] = {
         {"only the top", 400, std::nullopt, 400, 273},
         {"only the left", std::nullopt, 500, 109, 500},
-        {"partly off the top left, reachable", -20, -100, -20, -100},
-        {"partly below the bottom, reachable", work.bottom - 10, 400, work.bottom - 10, 400},
+        {"partly off the left, the title bar reachable", 300, -100, 300, -100},
+        {"partly below the bottom, the title bar reachable", work.bottom - 40, 400, work.bottom - 40, 400},
+        {"the title bar partly above the top", -20, -100, work.top, work.left},
+        {"no more than the title bar's top above the bottom", work.bottom - 10, 400, work.bottom - size.cy, 400},
         {"wholly above and to the right", -3000, 9000, work.top, work.right - size.cx},
         {"wholly beyond the bottom left", 5000, -700, work.bottom - size.cy, work.left},
         {"only the top, wholly below", 5000, std::nullopt, work.bottom - size.cy, 273},
@@ -296,6 +298,31 @@ TEST_F(MainWindowAbout, TheAboutButtonShowsTheBoxWhileTheStopwatchGoesOnCounting
     DuringAboutBox again([&] { EXPECT_EQ(FormAboutZal, dialog); });
     ClickButton(*form->ButtonAbout);
     EXPECT_EQ(again.Showings(), 1);
+}
+
+TEST_F(MainWindowAbout, TheProductTitleStaysThroughIdleTicksAndTheAboutBoxUntilAResetReplacesIt)
+{
+    ASSERT_TRUE(OwnedRegistryKey::CreateKey(OwnedRegistryKey::ProductKey));
+    auto form = Start();
+    int ticks = 0;
+    const TNotifyEvent timerTimer = form->Timer->OnTimer;
+    form->Timer->OnTimer = [&](TObject* sender) {
+        ++ticks;
+        timerTimer(sender);
+    };
+    EXPECT_TRUE(WaitFor([&] { return ticks >= 10; }));
+    EXPECT_EQ(Application->GetTitle(), "Zentrik");
+    {
+        DuringAboutBox driver([&] {
+            const int from = ticks;
+            EXPECT_TRUE(WaitFor([&] { return ticks >= from + 10; }));
+        });
+        ClickButton(*form->ButtonAbout);
+        EXPECT_EQ(driver.Showings(), 1);
+    }
+    EXPECT_EQ(Application->GetTitle(), "Zentrik");
+    ClickButton(*form->ButtonLap);  // "Clear": a reset before the first start
+    EXPECT_EQ(Application->GetTitle(), AnsiString("000:00.00") + TitleSuffix);
 }
 
 TEST_F(MainWindowAbout, ThePositionNeverGoesToTheIniFile)

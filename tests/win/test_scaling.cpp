@@ -471,6 +471,34 @@ TEST_F(Scaling, ADpiChangeLaysTheAboutBoxOutAgainAndBack)
     }
 }
 
+// Windows does not always send WM_DPICHANGED when a window comes to a monitor of another scale
+// (one moved while hidden): a form laid out at a DPI its window does not have (here by a
+// WM_DPICHANGED that no move stands behind) takes its window's DPI again once moved or shown.
+TEST_F(Scaling, AFormAtAnotherDpiThanItsWindowsTakesTheWindowsOnceMovedOrShown)
+{
+    const int dpi = SystemDpi();
+    const struct {
+        const char* What;
+        void (*Do)(TForm& form);
+    } cases[] = {
+        {"moved by another program",
+         [](TForm& f) { SetWindowPos(f.GetHandle(), nullptr, 50, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+        {"moved by itself", [](TForm& f) { f.SetBounds(60, 45, f.GetWidth(), f.GetHeight()); }},
+        {"shown where it stands", [](TForm& f) {
+             f.SetPosition(poDesigned);
+             f.Show();
+         }},
+    };
+    for (const auto& c : cases) {
+        TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
+        ChangeDpi(*about, OtherDpi(dpi), POINT{10, 10});
+        ASSERT_EQ(about->GetDpi(), OtherDpi(dpi)) << c.What;
+        c.Do(*about);
+        EXPECT_TRUE(WaitFor([&] { return about->GetDpi() == dpi; })) << c.What;
+        ExpectLayout(*about, AboutLayout, dpi);
+    }
+}
+
 namespace {
 // The main window whose top panel repaints itself when the DPI changes, as a picture holder does
 // when it takes the art for the new scale.

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
 #include <shlobj.h>
 
 #include <cfloat>
@@ -239,15 +240,30 @@ TEST_F(Store, EveryMemberRoundTripsThroughEachStoreInItsStoredForm)
         EXPECT_EQ(s, -1);
     }
 
-    // A double keeps 15 significant digits in the INI file and all of its bits in the registry.
-    const double third = 1.0 / 3.0;
-    ASSERT_TRUE(About.Write("third", third, irBoth));
-    double fromIni = 0, fromReg = 0;
-    EXPECT_TRUE(About.Read("third", fromIni, irIniOnly));
-    EXPECT_TRUE(About.Read("third", fromReg, irRegOnly));
-    EXPECT_NE(fromIni, third);
-    EXPECT_NEAR(fromIni, third, 1e-15);
-    EXPECT_EQ(fromReg, third);
+    // A double keeps all of its bits in both stores: the INI text has 15 significant digits where
+    // they give the value back, and the fewest that do where they do not.
+    const struct {
+        const char* Name;
+        double Value;
+        const char* Text;
+    } doubles[] = {
+        {"sum", 0.1 + 0.2, "0.30000000000000004"},
+        {"third", 1.0 / 3.0, "0.3333333333333333"},
+        {"pi", 3.141592653589793, "3.141592653589793"},
+        {"smallest", 2.2250738585072014e-308, "2.2250738585072014E-308"},
+        {"largest", DBL_MAX, "1.7976931348623157E+308"},
+        {"tenth", 0.1, "0.1"},
+    };
+    for (const auto& c : doubles) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(About.Write(c.Name, c.Value, irBoth));
+        EXPECT_EQ(RawIni(ini, c.Name), c.Text);
+        double fromIni = 0, fromReg = 0;
+        EXPECT_TRUE(About.Read(c.Name, fromIni, irIniOnly));
+        EXPECT_TRUE(About.Read(c.Name, fromReg, irRegOnly));
+        EXPECT_EQ(fromIni, c.Value);
+        EXPECT_EQ(fromReg, c.Value);
+    }
 
     // Date only and time only: the INI file loses the other half, the registry keeps the whole value.
     const TDateTime stamp(45000.75);  // 15 March 2023, 18:00:00
@@ -264,6 +280,25 @@ TEST_F(Store, EveryMemberRoundTripsThroughEachStoreInItsStoredForm)
     EXPECT_TRUE(About.ReadTime("timeOnly", t, irRegOnly));
     EXPECT_EQ(d.Val, 45000.75);
     EXPECT_EQ(t.Val, 45000.75);
+
+    // A date-time keeps whole seconds in the INI file, its part of a second cut (the user's time
+    // format has none, and other readers parse the text by it), and its exact value in the registry.
+    const struct {
+        double Value, FromIni;
+    } stamps[] = {
+        {45000.5 + 0.4 / 86400, 45000.5},
+        {45000.5 + 0.6 / 86400, 45000.5},
+        {45000.123456789, 45000 + (2 * 3600 + 57 * 60 + 46) / 86400.0},  // 02:57:46.666
+    };
+    for (const auto& c : stamps) {
+        SCOPED_TRACE(c.Value);
+        ASSERT_TRUE(About.Write("stamp", TDateTime(c.Value), irBoth));
+        TDateTime fromIni(1), fromReg(1);
+        EXPECT_TRUE(About.Read("stamp", fromIni, irIniOnly));
+        EXPECT_TRUE(About.Read("stamp", fromReg, irRegOnly));
+        EXPECT_DOUBLE_EQ(fromIni.Val, c.FromIni);
+        EXPECT_EQ(fromReg.Val, c.Value);
+    }
 }
 
 TEST_F(Store, IniTextsConvertOrLeaveTheVariable)
@@ -475,6 +510,42 @@ TEST_F(Store, DefaultIniFileLiesBesideTheExecutableAndTheNamedFileReplacesIt)
     EXPECT_FALSE(KeyExists("software\\Elsewhere"));
 }
 
+TEST_F(Store, RelativeIniNameLiesBesideTheExecutable)
+{
+    // Not in the Windows directory, where the profile functions look a relative name up, nor in
+    // the current directory.
+    char windows[MAX_PATH];
+    GetWindowsDirectoryA(windows, sizeof windows);
+    char cwd[MAX_PATH];
+    GetCurrentDirectoryA(sizeof cwd, cwd);
+    ASSERT_TRUE(SetCurrentDirectoryA(Scratch.c_str()));
+    const AnsiString sub = Title + "_sub";
+    ASSERT_TRUE(CreateDirectoryA((ExeDirectory() + sub).c_str(), nullptr));
+    for (const AnsiString& name : {Title + "-relative.ini", sub + "\\in-sub.ini"}) {
+        SCOPED_TRACE(name);
+        const AnsiString beside = ExeDirectory() + name;
+        {
+            std::ofstream(beside.c_str()) << "old=1\r\n";
+        }
+        // Open clears the read-only mark of that file, not of one elsewhere.
+        ASSERT_TRUE(SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(About.Open(name, "0"));
+        EXPECT_TRUE(About.Write("where", 3, irIniOnly));
+        int v = 0;
+        EXPECT_TRUE(About.Read("old", v, irIniOnly));
+        EXPECT_EQ(v, 1);
+        About.Close();
+        EXPECT_EQ(RawIni(beside, "where"), "3");
+        EXPECT_EQ(GetFileAttributesA((AnsiString(windows) + "\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(GetFileAttributesA((Scratch + "\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
+        SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(beside.c_str());
+        DeleteFileA((AnsiString(windows) + "\\" + name).c_str());
+    }
+    RemoveTree(ExeDirectory() + sub);
+    SetCurrentDirectoryA(cwd);
+}
+
 TEST_F(Store, EmptyTitleUsesTheBaseKeyAndNoIniFile)
 {
     const bool baseExisted = KeyExists(BaseKey);
@@ -542,6 +613,66 @@ TEST_F(Store, ProductKeyThatCannotBeCreatedLeavesTheRegistryClosed)
     EXPECT_EQ(RawIni(ini, "v"), "4");
     EXPECT_TRUE(About.Read("v", v, irBoth));
     EXPECT_EQ(v, 4);
+}
+
+namespace {
+
+// Sets the key's access list, or with nullptr none at all (everyone may do everything).
+void SetAccessList(const AnsiString& keyPath, PACL acl)
+{
+    HKEY key;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, WRITE_DAC, &key), ERROR_SUCCESS);
+    SECURITY_DESCRIPTOR sd;
+    InitializeSecurityDescriptor(&sd, SECURITY_DESCRIPTOR_REVISION);
+    SetSecurityDescriptorDacl(&sd, TRUE, acl, FALSE);
+    EXPECT_EQ(RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &sd), ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+// For its lifetime the current user may only read the key, as a policy may set it; Wine enforces
+// an access list for the rest of the wineserver's session. The owner may always change the list.
+struct ReadOnlyKey {
+    explicit ReadOnlyKey(AnsiString keyPath) : Path(std::move(keyPath))
+    {
+        EXPLICIT_ACCESSA entry{};
+        entry.grfAccessPermissions = KEY_READ;
+        entry.grfAccessMode = SET_ACCESS;
+        entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+        entry.Trustee.ptstrName = const_cast<char*>("CURRENT_USER");
+        PACL acl = nullptr;
+        EXPECT_EQ(SetEntriesInAclA(1, &entry, nullptr, &acl), static_cast<DWORD>(ERROR_SUCCESS));
+        SetAccessList(Path, acl);
+        LocalFree(acl);
+    }
+    ~ReadOnlyKey() { SetAccessList(Path, nullptr); }
+    AnsiString Path;
+};
+
+}  // namespace
+
+TEST_F(Store, ProductKeyTheUserMayOnlyReadIsReadAndRefusesWrites)
+{
+    const AnsiString key = ProductKey(Title);
+    SetRaw(key, "FormMainTop", REG_DWORD, DwordBytes(300));
+    const ReadOnlyKey readOnly(key);
+    HKEY probe;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_ALL_ACCESS, &probe), ERROR_ACCESS_DENIED);
+
+    EXPECT_TRUE(About.Open(Ini("readonly.ini"), "0"));
+    EXPECT_FALSE(About.FFirstRun);  // the key is there: no first start
+    int top = 0;
+    EXPECT_TRUE(About.Read("FormMainTop", top, irRegOnly));
+    EXPECT_EQ(top, 300);
+    EXPECT_FALSE(About.Write("FormMainTop", 5, irRegOnly));
+    EXPECT_FALSE(About.Write("FormMainLeft", 5, irBoth));
+    EXPECT_EQ(RawIni(Ini("readonly.ini"), "FormMainLeft"), "5");  // the INI half took it
+    // The refusals closed nothing: the key is still read.
+    top = 0;
+    EXPECT_TRUE(About.Read("FormMainTop", top, irRegOnly));
+    EXPECT_EQ(top, 300);
+    About.Close();
+    EXPECT_EQ(Raw("FormMainTop").Data, DwordBytes(300));
+    EXPECT_EQ(Raw("FormMainLeft").Status, ERROR_FILE_NOT_FOUND);
 }
 
 TEST_F(Store, FailedRegistryWriteClosesTheRegistryHalf)
@@ -688,6 +819,42 @@ TEST_F(Store, HostileAndOrdinaryTextsThroughBothStores)
     EXPECT_EQ(RawIni(ini, "first"), "kept");
 }
 
+TEST_F(Store, AValueTheIniFileRefusesAndTheRegistryTakesRemovesTheOlderIniEntry)
+{
+    const AnsiString ini = Ini("refused.ini");
+    ASSERT_TRUE(About.Open(ini, "0"));
+    ASSERT_TRUE(About.Write("first", 1, irIniOnly));
+    struct Case {
+        const char* Name;
+        AnsiString Value;  // the INI file refuses each
+        IniRegUse Use;
+        bool Result;
+        const char* Line;  // the INI file's line afterwards
+    };
+    const Case cases[] = {
+        {"both", "new\r\ntext", irBoth, true, "<none>"},      // no read finds the older text
+        {"iniOnly", "new\r\ntext", irIniOnly, false, "iniOnly=old text"},  // the false result says it
+        {"zero", AnsiString("a\0b", 3), irBoth, false, "zero=old text"},   // neither store took it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_TRUE(About.Write(c.Name, AnsiString("old text"), irBoth));
+        EXPECT_EQ(About.Write(c.Name, c.Value, c.Use), c.Result);
+        EXPECT_EQ(IniLine(ini, c.Name), c.Line);
+    }
+    AnsiString text = "default";
+    EXPECT_TRUE(About.Read("both", text, irIniOnly));
+    EXPECT_EQ(text, "default");
+    EXPECT_TRUE(About.Read("both", text, irBoth));
+    EXPECT_EQ(text, "new\r\ntext");
+    // A number without a text likewise; only that entry goes, and the INI half stays open.
+    ASSERT_TRUE(About.Write("d", 2.5, irBoth));
+    EXPECT_TRUE(About.Write("d", std::numeric_limits<double>::infinity(), irBoth));
+    EXPECT_EQ(IniLine(ini, "d"), "<none>");
+    EXPECT_EQ(RawIni(ini, "first"), "1");
+    EXPECT_TRUE(About.Write("after", 2, irIniOnly));
+}
+
 TEST_F(Store, NamesThatAreNoIniKeyGoToTheRegistryOnly)
 {
     const AnsiString ini = Ini("names.ini");
@@ -749,7 +916,7 @@ TEST_F(Store, ValuesWithoutAnIniTextGoToTheRegistryOnly)
     ASSERT_TRUE(About.Write("first", 1, irIniOnly));
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (double d : {nan, inf, -inf, DBL_MAX}) {
+    for (double d : {nan, inf, -inf}) {
         SCOPED_TRACE(d);
         const FileSnapshot before(ini);
         EXPECT_FALSE(About.Write("d", d, irIniOnly));
@@ -759,8 +926,7 @@ TEST_F(Store, ValuesWithoutAnIniTextGoToTheRegistryOnly)
         double back = 0;
         EXPECT_TRUE(About.Read("d", back, irRegOnly));
         EXPECT_EQ(DoubleBytes(back), ValueBytesOf(d));
-        const float f = static_cast<float>(d == DBL_MAX ? inf : d);
-        EXPECT_FALSE(About.Write("f", f, irIniOnly));
+        EXPECT_FALSE(About.Write("f", static_cast<float>(d), irIniOnly));
         const long double ld = d;
         EXPECT_FALSE(About.Write("ld", ld, irIniOnly));
     }
@@ -806,7 +972,7 @@ TEST_F(Store, ValuesWithoutAnIniTextGoToTheRegistryOnly)
     EXPECT_TRUE(About.Write("after", 1, irIniOnly));  // the refusals left the INI half open
 }
 
-TEST_F(Store, IniPathTheProfileFunctionsCannotUseRefusesAndWritesNowhere)
+TEST_F(Store, IniPathThatNamesNoFileRefusesAndWritesNowhere)
 {
     // Under the scratch directory, so that a stray write would land where the test looks.
     AnsiString deep = Scratch;
@@ -818,8 +984,13 @@ TEST_F(Store, IniPathTheProfileFunctionsCannotUseRefusesAndWritesNowhere)
     GetCurrentDirectoryA(sizeof cwd, cwd);
     ASSERT_TRUE(SetCurrentDirectoryA(Scratch.c_str()));
     const AnsiString tooLong = deep + "\\settings.ini";  // 263 characters
-    for (const AnsiString& path : {tooLong, Scratch + "\\wild?.ini", AnsiString()}) {
-        SCOPED_TRACE(path.size());
+    // Device names, with or without a directory and an extension, name no file: what is written
+    // there is gone, though the profile functions report it written.
+    const AnsiString paths[] = {tooLong,           Scratch + "\\wild?.ini", AnsiString(), "NUL",
+                                "nul.ini",         Scratch + "\\NUL.ini",  Scratch + "\\aux .txt",
+                                "Con",             Scratch + "\\nul:",     "com1.ini"};
+    for (const AnsiString& path : paths) {
+        SCOPED_TRACE(path.substr(0, 40) + " of " + std::to_string(path.size()));
         EXPECT_TRUE(About.Open(path, "0"));  // the registry half is open
         EXPECT_FALSE(About.Write("v", 1, irIniOnly));
         EXPECT_TRUE(About.Write("v", 2, irBoth));
@@ -885,7 +1056,7 @@ struct ChildFixture {
 
 // ---- A random round trip through both stores, run by each child under its settings: many values
 // of every write type under random names from a hostile alphabet. Each write is checked against
-// what the Part's conversion gives back, and a refused one against the reasons a store refuses.
+// what the store's conversion gives back, and a refused one against the reasons a store refuses.
 
 namespace {
 
@@ -916,13 +1087,6 @@ bool IniRefusesName(const AnsiString& n)
 double MomentOf(double v) { return std::trunc(v) * 86400 + std::fabs(v - std::trunc(v)) * 86400; }
 
 bool InDateRange(double v) { return v > -693594.0 && v < 2958466.0; }
-
-double Fifteen(double v)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", v);
-    return std::strtod(buf, nullptr);
-}
 
 template <class T>
 T RandomBits(std::mt19937_64& rng)
@@ -1016,13 +1180,12 @@ void RandomRoundTrip(TAboutZal& a, const AnsiString& ini)
         }
         case 6: {
             const double v = rng() % 2 ? RandomBits<double>(rng) : std::ldexp(double(rng() % 1000000), int(rng() % 40) - 20);
-            const bool iniOk = nameOk && std::isfinite(v) && std::isfinite(Fifteen(v));
-            CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<double>(Fifteen(v)) : std::nullopt, regName, 0.5,
-                           same);
+            const bool iniOk = nameOk && std::isfinite(v);
+            CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<double>(v) : std::nullopt, regName, 0.5, same);
             const AnsiString ldName = name + "L";
-            const bool ldOk = !IniRefusesName(ldName) && std::isfinite(v) && std::isfinite(Fifteen(v));
+            const bool ldOk = !IniRefusesName(ldName) && std::isfinite(v);
             CheckRoundTrip(a, ini, ldName, static_cast<long double>(v),
-                           ldOk ? std::optional<long double>(Fifteen(v)) : std::nullopt, regName, 0.5L, same);
+                           ldOk ? std::optional<long double>(v) : std::nullopt, regName, 0.5L, same);
             break;
         }
         case 7: {
@@ -1327,4 +1490,83 @@ TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
     RegCloseKey(key);
     SetEnvironmentVariableA(ChildIniVar, nullptr);
     SetEnvironmentVariableA(ChildTitleVar, nullptr);
+}
+
+// ---- A full disk
+//
+// ctest mounts a 512 KiB tmpfs for this test (tests/support/small_disk.sh, as root); Wine sees it
+// through drive Z:, the Unix root. The test fills it and writes an entry the file has no room for.
+
+namespace {
+
+// The small disk as Wine names it, or the empty text where none is mounted.
+AnsiString SmallDisk()
+{
+    AnsiString dir = EnvText("ZENTRIK_SMALL_DISK");
+    if (dir.empty())
+        return dir;
+    for (char& c : dir)
+        if (c == '/')
+            c = '\\';
+    dir = "Z:" + dir;
+    ULARGE_INTEGER available, total;
+    if (!GetDiskFreeSpaceExA(dir.c_str(), &available, &total, nullptr) || total.QuadPart > 1024 * 1024)
+        return AnsiString();
+    return dir;
+}
+
+// Writes into the file until the disk takes no more: blocks of 4096 bytes, then ever smaller ones.
+void FillDisk(const AnsiString& file)
+{
+    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    static const char block[4096] = {};
+    for (DWORD size = sizeof block; size > 0;) {
+        DWORD written = 0;
+        if (!WriteFile(h, block, size, &written, nullptr) || written < size)
+            size /= 2;
+    }
+    CloseHandle(h);
+}
+
+}  // namespace
+
+TEST_F(Store, AWriteAFullDiskCannotHoldLeavesTheFileAsItWasAndReportsFalse)
+{
+    const AnsiString disk = SmallDisk();
+    if (disk.empty())
+        GTEST_SKIP() << "no small disk is mounted (tests/support/small_disk.sh needs root): a full disk is not tried";
+    const AnsiString ini = disk + "\\full.ini", filler = disk + "\\filler";
+    DeleteFileA(filler.c_str());
+    DeleteFileA(ini.c_str());
+    auto key = [](int i) { return "key" + std::to_string(100 + i); };
+    auto value = [](int i) { return AnsiString(200, static_cast<char>('a' + i % 26)); };
+    ASSERT_TRUE(About.Open(ini, "0"));
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(About.Write(key(i), value(i), irIniOnly));
+    const FileSnapshot before(ini);  // 41,800 bytes
+    FillDisk(filler);
+
+    // An entry in the middle, after which the profile functions write every later entry anew, and
+    // a new one at the end.
+    const AnsiString big(20000, 'B');
+    for (const AnsiString& name : {key(119), AnsiString("new")}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(About.Open(ini, "0"));
+        EXPECT_FALSE(About.Write(name, big, irIniOnly));
+        EXPECT_TRUE(before.Unchanged()) << FileText(ini).size() << " bytes";
+        EXPECT_FALSE(About.Write(key(0), value(1), irIniOnly));  // the INI half closed
+    }
+    ASSERT_TRUE(About.Open(ini, "0"));
+    AnsiString last;
+    EXPECT_TRUE(About.Read(key(199), last, irIniOnly));
+    EXPECT_EQ(last, value(199));
+
+    // With room again, the same write is made and checked, and reports true.
+    DeleteFileA(filler.c_str());
+    EXPECT_TRUE(About.Write(key(119), big, irIniOnly));
+    About.Close();
+    EXPECT_EQ(IniLine(ini, key(119)), key(119) + "=" + big);
+    EXPECT_EQ(IniLine(ini, key(199)), key(199) + "=" + value(199));
+    DeleteFileA(ini.c_str());
 }

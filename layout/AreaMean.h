@@ -1,0 +1,14 @@
+// Scaling pictures by area means, on plain pixel buffers: each pixel of the scaled picture is the
+// mean of the source area it covers, weighted by how much of each source pixel lies in it.
+#pragma once
+
+#include <cstdint>
+
+// Scales a strip of `frames` equal frames side by side into a strip of as many frames of
+// frameWidth x frameHeight pixels, each frame on its own, so that no frame takes colour from its
+// neighbour and frame k starts at k * frameWidth. The source is height rows of width pixels
+// (0x00RRGGBB, top row first), its frames width / frames pixels wide, any columns beyond them
+// unused; the destination has frameHeight rows of frames * frameWidth pixels, whose fourth byte
+// is written 0. One frame scales a whole picture.
+void AreaMeanScale(const std::uint32_t* source, int width, int height, int frames,
+                   std::uint32_t* dest, int frameWidth, int frameHeight);

@@ -1,0 +1,30 @@
+// Display scale: MulDiv's rounding in plain integer arithmetic, and the choice of drawn art.
+#include "layout/DisplayScale.h"
+
+#include <cstdint>
+#include <iterator>
+
+int MulDivRounded(int number, int numerator, int denominator)
+{
+    if (denominator == 0)
+        return -1;
+    long long product = static_cast<long long>(number) * numerator;  // fits: |product| <= 2^62
+    long long divisor = denominator;
+    if (divisor < 0) {
+        product = -product;
+        divisor = -divisor;
+    }
+    const long long half = divisor / 2;
+    const long long result = (product >= 0 ? product + half : product - half) / divisor;
+    if (result > INT32_MAX || result < -INT32_MAX)
+        return -1;
+    return static_cast<int>(result);
+}
+
+const DrawnScale& DrawnScaleFor(int dpi)
+{
+    for (const DrawnScale& scale : DrawnScales)
+        if (scale.Dpi >= dpi)
+            return scale;
+    return DrawnScales[std::size(DrawnScales) - 1];
+}
