@@ -102,23 +102,27 @@ void TFormMain::DpiChanged()
         label->SetFitWidth(label->TextWidth("000:00.00"));
 }
 
+// The changed controls are painted as soon as their texts stand, not in a later WM_PAINT: 50 times
+// a second that round trip would cost more than the painting itself.
 void TFormMain::ShowChanges(const TextChanges& changes)
 {
-    for (DisplayText text : changes) {
-        const AnsiString& value = MainStopwatch.Text(text);
-        switch (text) {
-        case DisplayText::LabelMins: LabelMins->SetCaption(value); break;
-        case DisplayText::LabelSecs: LabelSecs->SetCaption(value); break;
-        case DisplayText::LabelMilli: LabelMilli->SetCaption(value); break;
-        case DisplayText::LabelLap1: LabelLap1->SetCaption(value); break;
-        case DisplayText::LabelLap2: LabelLap2->SetCaption(value); break;
-        case DisplayText::LabelLap3: LabelLap3->SetCaption(value); break;
-        case DisplayText::ButtonStart: ButtonStart->SetCaption(value); break;
-        case DisplayText::ButtonLap: ButtonLap->SetCaption(value); break;
-        case DisplayText::Title: Application->SetTitle(value); break;
-        case DisplayText::Count: break;
+    PaintChangesAtOnce([&] {
+        for (DisplayText text : changes) {
+            const AnsiString& value = MainStopwatch.Text(text);
+            switch (text) {
+            case DisplayText::LabelMins: LabelMins->SetCaption(value); break;
+            case DisplayText::LabelSecs: LabelSecs->SetCaption(value); break;
+            case DisplayText::LabelMilli: LabelMilli->SetCaption(value); break;
+            case DisplayText::LabelLap1: LabelLap1->SetCaption(value); break;
+            case DisplayText::LabelLap2: LabelLap2->SetCaption(value); break;
+            case DisplayText::LabelLap3: LabelLap3->SetCaption(value); break;
+            case DisplayText::ButtonStart: ButtonStart->SetCaption(value); break;
+            case DisplayText::ButtonLap: ButtonLap->SetCaption(value); break;
+            case DisplayText::Title: Application->SetTitle(value); break;
+            case DisplayText::Count: break;
+            }
         }
-    }
+    });
 }
 
 void TFormMain::ButtonStartClick(TObject*)

@@ -47,7 +47,8 @@ public:
     void DpiChanged() override;
 
 private:
-    // Copies each text the operation wrote to its control or to the application title.
+    // Copies each text the operation wrote to its control or to the application title, and
+    // paints the changed controls at once.
     void ShowChanges(const TextChanges& changes);
 };
 

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Benchmarks, reported as ratios against a baseline measured in the same run:
 #  1. native: the stopwatch's tick against formatting one two-digit text (Google Benchmark);
-#  2. Wine: CPU seconds and peak memory of the running stopwatch over 10 s against a minimal
-#     Win32 program with the same 20 ms timer redrawing one text, one after the other; at 96 dpi
-#     and again with the desktop at 192 dpi (200 %), in a prefix of its own.
-# Usage: bench/run.sh [SECONDS]
+#  2. Wine, side by side (bench/wine/side_by_side.sh): the stopwatch and a minimal Win32 program
+#     with the same 20 ms timer redrawing one text, at the same time in prefixes and displays of
+#     their own, idle and running, over ROUNDS rounds, with a control round of the stopwatch
+#     against itself; at 96 dpi and again with both desktops at 192 dpi (200 %).
+# Usage: bench/run.sh [SECONDS] [ROUNDS]
 set -eu
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
+rounds=${2:-5}
 bash scripts/setup.sh
 
 echo "== native tick micro-benchmark"
@@ -23,10 +25,9 @@ for name, t in runs.items():
     print(f"  {name:22s} {t / base:6.2f} x baseline")
 '
 
-echo "== Wine: running stopwatch against a minimal 20 ms timer program, ${seconds} s each"
+echo "== Wine, side by side: the stopwatch against a minimal 20 ms timer program"
 bash scripts/build.sh win >/dev/null
-measure=(bash bench/wine/measure.sh "$seconds" build/win/zentrik.exe build/win/bench_minimal.exe
-         build/win/tests/e2e/winprobe.exe)
-scripts/with-wine.sh build/win "${measure[@]}"
-mkdir -p build/win/bench-192dpi
-ZENTRIK_LOGPIXELS=192 scripts/with-wine.sh build/win/bench-192dpi "${measure[@]}"
+for dpi in 96 192; do
+  bash bench/wine/side_by_side.sh "$seconds" "$rounds" "$dpi" build/win/zentrik.exe build/win/bench_minimal.exe \
+    build/win/tests/e2e/winprobe.exe build/win/bench
+done

@@ -134,9 +134,11 @@ void TIPanel::DrawBevelsAndPicture()
     }
 
     // Blocks are copied straight from the picture: painting never changes it, and a copy of it
-    // per paint would cost more than the rest of the paint together.
-    const HDC source = FBitmap.GetCanvas().GetHandle();
-    const HDC target = canvas.GetHandle();
+    // per paint would cost more than the rest of the paint together. Each is a BitBlt with
+    // SRCCOPY (DrawTransparent with clNone), which leaves the picture at the depth it is held in.
+    auto copyBlock = [&canvas, this](int x, int y, int w, int h) {
+        canvas.DrawTransparent(x, y, FBitmap, RECT{0, 0, w, h}, clNone);
+    };
     const int bw = FBitmap.GetWidth();
     const int bh = FBitmap.GetHeight();
     switch (FDrawingStyle) {
@@ -147,7 +149,7 @@ void TIPanel::DrawBevelsAndPicture()
         const int cw = std::min(bw, int(r.right) - x);
         const int ch = std::min(bh, int(r.bottom) - y);
         if (cw > 0 && ch > 0)
-            BitBlt(target, x, y, cw, ch, source, 0, 0, SRCCOPY);
+            copyBlock(x, y, cw, ch);
         break;
     }
     case ipStretch:
@@ -158,7 +160,7 @@ void TIPanel::DrawBevelsAndPicture()
             for (int x = r.left; x < r.right; x += bw) {
                 const int tw = x < r.right - bw ? bw : r.right - x;
                 const int th = y < r.bottom - bh ? bh : r.bottom - y;
-                BitBlt(target, x, y, tw, th, source, 0, 0, SRCCOPY);
+                copyBlock(x, y, tw, th);
             }
         break;
     }

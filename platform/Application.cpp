@@ -70,7 +70,7 @@ void TApplication::ProcessMessages()
     PumpUntil([] {
         MSG msg;
         return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    });
+    }, 0);
 }
 
 bool TApplication::PumpUntil(const std::function<bool()>& done, DWORD pollMs)
@@ -81,11 +81,18 @@ bool TApplication::PumpUntil(const std::function<bool()>& done, DWORD pollMs)
         if (FTerminated)
             return false;
         MSG msg;
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (pollMs == INFINITE) {
+            // Nothing but a message can make done() hold: GetMessage sleeps until one is posted,
+            // without an empty PeekMessage first, which under Wine costs a server request and a
+            // yield at every wake-up. It returns 0 for WM_QUIT (and -1 only for a bad window).
+            if (GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+                FTerminated = true;
+                continue;
+            }
+        } else if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             MsgWaitForMultipleObjectsEx(0, nullptr, pollMs, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             continue;
-        }
-        if (msg.message == WM_QUIT) {
+        } else if (msg.message == WM_QUIT) {
             FTerminated = true;
             continue;
         }

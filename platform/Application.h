@@ -41,9 +41,11 @@ public:
     // Delivers the messages waiting now.
     void ProcessMessages();
     // The one message pump, under Run, modal runs, ProcessMessages and the tests' waits: delivers
-    // this thread's messages until done() holds or the program ends (WM_QUIT or Terminate). With
-    // no message waiting it sleeps until one comes, or for at most pollMs before asking done()
-    // again. Returns done().
+    // this thread's messages until done() holds or the program ends (WM_QUIT or Terminate), and
+    // asks done() before each message. With no message waiting it sleeps: for at most pollMs
+    // before asking done() again, or, with pollMs INFINITE, in GetMessage until a message is
+    // posted (messages sent by other threads meanwhile are delivered, and done() is asked after
+    // the next posted one). Returns done().
     bool PumpUntil(const std::function<bool()>& done, DWORD pollMs = INFINITE);
     // Ends the message loop.
     void Terminate();

@@ -383,6 +383,63 @@ void TWinControl::Invalidate()
         InvalidateRect(GetHandle(), nullptr, FALSE);
 }
 
+TWinControl& TWinControl::TopLevel()
+{
+    TWinControl* top = this;
+    while (top->GetParent())
+        top = top->GetParent();
+    return *top;
+}
+
+void TWinControl::InvalidateArea(const RECT& area)
+{
+    if (!FHandle)
+        return;
+    if (TopLevel().FPaintingAtOnce)
+        UnionRect(&FPendingArea, &FPendingArea, &area);
+    else
+        InvalidateRect(GetHandle(), &area, FALSE);
+}
+
+void TWinControl::PaintChangesAtOnce(const std::function<void()>& change)
+{
+    TWinControl& top = TopLevel();
+    if (top.FPaintingAtOnce) {
+        change();  // the outer run paints
+        return;
+    }
+    try {
+        TFlagScope painting(top.FPaintingAtOnce);
+        change();
+    } catch (...) {
+        top.PaintPendingAreas();
+        throw;
+    }
+    top.PaintPendingAreas();
+}
+
+void TWinControl::PaintPendingAreas()
+{
+    const RECT area = FPendingArea;
+    FPendingArea = RECT{};
+    if (FHandle && !IsRectEmpty(&area)) {
+        bool painted = false;
+        // IsWindowVisible is false while the window or one of its parents is hidden (a minimized
+        // program hides its forms) or has its redrawing turned off.
+        if (IsWindowVisible(GetHandle()) && !IsIconic(GetAncestor(GetHandle(), GA_ROOT))) {
+            const TWindowDC dc(GetHandle());
+            painted = dc.Get() != nullptr;
+            if (painted)
+                PaintBuffered(dc.Get(), area);
+        }
+        if (!painted)
+            InvalidateRect(GetHandle(), &area, FALSE);
+    }
+    for (TControl* c : FControls)
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            w->PaintPendingAreas();
+}
+
 void TWinControl::Realign()
 {
     if (GetLoading() || FAligning)
@@ -514,14 +571,36 @@ void TWinControl::PaintControls(HDC dc)
     }
 }
 
+// One back buffer, the top-level control's, serves all the windows of a form: a paint fills its
+// own area of it before copying that area out, so what other windows left there does not matter.
+// It has the form's client size, or grows for a window that does not fit; a paint that comes
+// while another one uses it (a repaint asked for from a paint) takes a buffer of its own.
 void TWinControl::PaintBuffered(HDC dc, const RECT& area)
 {
     const RECT client = GetClientRect();
     if (client.right <= 0 || client.bottom <= 0 || IsRectEmpty(&area))
         return;
-    if (FBackBuffer.GetWidth() != client.right || FBackBuffer.GetHeight() != client.bottom)
-        FBackBuffer.SetSize(client.right, client.bottom);
-    const HDC buffer = FBackBuffer.GetCanvas().GetHandle();
+    TWinControl& top = TopLevel();
+    if (top.FBackBufferInUse) {
+        TBitmap own;
+        own.SetSize(client.right, client.bottom);
+        PaintThrough(own, dc, area);
+        return;
+    }
+    TBitmap& back = top.FBackBuffer;
+    if (this == &top) {
+        if (back.GetWidth() != client.right || back.GetHeight() != client.bottom)
+            back.SetSize(client.right, client.bottom);
+    } else if (back.GetWidth() < client.right || back.GetHeight() < client.bottom) {
+        back.SetSize(std::max(back.GetWidth(), int(client.right)), std::max(back.GetHeight(), int(client.bottom)));
+    }
+    TFlagScope inUse(top.FBackBufferInUse);
+    PaintThrough(back, dc, area);
+}
+
+void TWinControl::PaintThrough(TBitmap& back, HDC dc, const RECT& area)
+{
+    const HDC buffer = back.GetCanvas().GetHandle();
     {
         TClipScope clip(buffer, area, false);
         PaintContent(buffer);
@@ -685,16 +764,14 @@ TGraphicControl::TGraphicControl(TComponent* Owner) : TControl(Owner) {}
 
 void TGraphicControl::Invalidate()
 {
-    if (GetParent() && GetParent()->HandleAllocated()) {
-        const RECT b = GetBoundsRect();
-        InvalidateRect(GetParent()->GetHandle(), &b, FALSE);
-    }
+    if (GetParent())
+        GetParent()->InvalidateArea(GetBoundsRect());
 }
 
 void TGraphicControl::BoundsChanged(const RECT& oldBounds)
 {
-    if (GetParent() && GetParent()->HandleAllocated()) {
-        InvalidateRect(GetParent()->GetHandle(), &oldBounds, FALSE);
+    if (GetParent()) {
+        GetParent()->InvalidateArea(oldBounds);
         Invalidate();
     }
 }

@@ -186,6 +186,15 @@ public:
     const std::vector<TControl*>& GetControls() const { return FControls; }
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
+    // Marks a part of the client area to be painted again: with the next WM_PAINT, or, during
+    // a PaintChangesAtOnce run of its top-level control, at the end of that run.
+    void InvalidateArea(const RECT& area);
+    // Runs change, then paints at once what it invalidated of graphic controls anywhere in the
+    // top-level control (the form) this control is on: each area into its windowed control's
+    // back buffer and from there straight onto the window, without a round trip through
+    // WM_PAINT. A window that is hidden or minimized is drawn on by nothing; its areas are left
+    // to WM_PAINT. A run inside a run paints with the outer one, at its end.
+    void PaintChangesAtOnce(const std::function<void()>& change);
 
     // Places the aligned children and moves the anchored ones.
     void Realign();
@@ -236,8 +245,13 @@ private:
     void InsertControl(TControl* child);
     void RemoveControl(TControl* child);
     void ClientResized(int dx, int dy);
+    // Paints the area into the form's back buffer and copies it onto dc.
     void PaintBuffered(HDC dc, const RECT& area);
+    void PaintThrough(TBitmap& back, HDC dc, const RECT& area);
     void PaintControls(HDC dc);
+    TWinControl& TopLevel();
+    // Paints the areas collected during PaintChangesAtOnce, here and in the windowed children.
+    void PaintPendingAreas();
     // Mouse messages, routed to the child under the pointer or the one that has the mouse.
     LRESULT MouseMessage(UINT msg, LPARAM lParam);
     POINT ToChild(TControl* c, POINT p) const;  // p in c's coordinates
@@ -250,8 +264,11 @@ private:
     TWindowHandle FHandle;
     std::vector<TControl*> FControls;  // z-order, bottom first; freed by the destructor
     TCanvas FCanvas;
-    TBitmap FBackBuffer;
+    TBitmap FBackBuffer;            // a top-level control's: the back buffer of all its windows
+    bool FBackBufferInUse = false;  // a paint into FBackBuffer goes on
     bool FAligning = false;
+    bool FPaintingAtOnce = false;  // a PaintChangesAtOnce run of this top-level control goes on
+    RECT FPendingArea{};           // invalidated meanwhile, painted at the run's end
     TControl* FMouseControl = nullptr;  // the control a press went to, until its release
     TControl* FHoverControl = nullptr;  // the graphic child under the pointer
     bool FTrackingLeave = false;

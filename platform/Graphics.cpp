@@ -1,4 +1,5 @@
-// Drawing: colour lookup, fonts, the canvas's drawing calls and 32-bit DIB-section bitmaps.
+// Drawing: colour lookup, fonts, the canvas's drawing calls and DIB-section bitmaps (32-bit, or at
+// the depth of a resource's colour table).
 //   - TFont, TCanvas, TBitmap
 // Each drawing call selects and sets what it needs through the DC scope guards of
 // platform/Handles.h, which undo it on return.
@@ -62,6 +63,30 @@ TGdiHandle<HBITMAP> LoadBitmapResource(UINT id, const AnsiString& name)
     if (id)
         return LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0, "bitmap resource " + std::to_string(id));
     return LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0, "bitmap resource \"" + name + "\"");
+}
+
+// A copy of a DIB section of BI_RGB pixels of up to 8 bits at its own depth, colour table
+// included; dc is a DC the DIB is selected into (the colour table is read through it).
+TGdiHandle<HBITMAP> CopyDib(HDC dc, HBITMAP dib)
+{
+    DIBSECTION ds{};
+    if (GetObjectA(dib, sizeof ds, &ds) != sizeof ds)
+        throw Exception("Cannot read a bitmap");
+    struct {
+        BITMAPINFOHEADER Header;
+        RGBQUAD Colors[256];
+    } info{};
+    info.Header = ds.dsBmih;
+    info.Header.biClrUsed = GetDIBColorTable(dc, 0, 256, info.Colors);
+    void* bits = nullptr;
+    TGdiHandle<HBITMAP> copy(
+        CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!copy)
+        throw Exception("Cannot make a bitmap of " + std::to_string(ds.dsBm.bmWidth) + " x " +
+                        std::to_string(ds.dsBm.bmHeight));
+    GdiFlush();
+    std::memcpy(bits, ds.dsBm.bmBits, std::size_t(ds.dsBm.bmWidthBytes) * std::size_t(ds.dsBm.bmHeight));
+    return copy;
 }
 
 // The face GDI is asked for. "MS Sans Serif" is a raster font on Windows (and under Wine 10),
@@ -368,25 +393,33 @@ void TBitmap::SetSize(int width, int height)
     FSource = TResourceSource{};
 }
 
-// The new picture is made completely before the old one is freed, so a failure leaves the
-// bitmap as it was.
 void TBitmap::MakePicture(int width, int height)
 {
     TGdiHandle<HBITMAP> bitmap;
-    TMemoryDCHandle dc;
-    HGDIOBJ oldBitmap = nullptr;
     void* bits = nullptr;
     if (width > 0 && height > 0) {
         const BITMAPINFO info = TopDown32(width, height);
         bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
         if (!bitmap)
             throw Exception("Cannot make a bitmap of " + std::to_string(width) + " x " + std::to_string(height));
+        std::fill_n(static_cast<std::uint32_t*>(bits), std::size_t(width) * std::size_t(height), 0x00FFFFFFu);
+    }
+    Install(std::move(bitmap), static_cast<std::uint32_t*>(bits));
+}
+
+// The new picture gets its DC completely before the old one is freed, so a failure leaves the
+// bitmap as it was.
+void TBitmap::Install(TGdiHandle<HBITMAP> bitmap, std::uint32_t* pixels)
+{
+    TMemoryDCHandle dc;
+    HGDIOBJ oldBitmap = nullptr;
+    BITMAP header{};
+    if (bitmap) {
+        if (!GetObjectA(bitmap.Get(), sizeof header, &header))
+            throw Exception("Cannot read a bitmap");
         dc.Reset(CreateCompatibleDC(nullptr));
         if (!dc || !(oldBitmap = SelectObject(dc.Get(), bitmap.Get())))
             throw Exception("Cannot make a device context for a bitmap");
-        std::fill_n(static_cast<std::uint32_t*>(bits), std::size_t(width) * std::size_t(height), 0x00FFFFFFu);
-    } else {
-        width = height = 0;
     }
 
     if (FDC)
@@ -394,11 +427,48 @@ void TBitmap::MakePicture(int width, int height)
     FDC = std::move(dc);
     FOldBitmap = oldBitmap;
     FBitmap = std::move(bitmap);
-    FPixels = static_cast<std::uint32_t*>(bits);
-    FWidth = width;
-    FHeight = height;
+    FPixels = FBitmap ? pixels : nullptr;
+    FWidth = int(header.bmWidth);
+    FHeight = std::abs(int(header.bmHeight));
     if (FCanvas)
         FCanvas->SetHandle(FDC.Get());
+}
+
+// Only pictures of a colour table are kept at their depth: an 8-bit one takes a quarter of the
+// memory. A deeper one saves little, and each blit from it costs the most to convert (under Wine 8
+// a clipped block of the top-panel art from 24 bits took 11.6 us, from 8 bits 9.7, from 32 bits
+// 1.6).
+void TBitmap::Keep(TGdiHandle<HBITMAP> picture)
+{
+    DIBSECTION ds{};
+    if (GetObjectA(picture.Get(), sizeof ds, &ds) != sizeof ds || ds.dsBmih.biCompression != BI_RGB ||
+        ds.dsBmih.biBitCount > 8) {
+        Adopt(picture.Get());
+        return;
+    }
+    Install(std::move(picture), nullptr);
+}
+
+void TBitmap::Widen()
+{
+    if (FPixels || !FBitmap)
+        return;
+    // GetDIBits reads a bitmap that is selected into no DC.
+    SelectObject(FDC.Get(), FOldBitmap);
+    try {
+        Adopt(FBitmap.Get());
+    } catch (...) {
+        SelectObject(FDC.Get(), FBitmap.Get());
+        throw;
+    }
+}
+
+// Widening changes the form the picture is held in, not its look.
+std::uint32_t* TBitmap::GetPixels() const
+{
+    const_cast<TBitmap*>(this)->Widen();
+    GdiFlush();
+    return FPixels;
 }
 
 void TBitmap::Assign(const TBitmap* source)
@@ -413,8 +483,13 @@ void TBitmap::Assign(const TBitmap* source)
     FSource = source->FSource;
 }
 
+// A picture held at its stored depth is copied at that depth.
 void TBitmap::CopyPixels(const TBitmap& source)
 {
+    if (!source.FPixels && source.FBitmap) {
+        Install(CopyDib(source.FDC.Get(), source.FBitmap.Get()), nullptr);
+        return;
+    }
     MakePicture(source.GetWidth(), source.GetHeight());
     std::memcpy(FPixels, source.GetPixels(), std::size_t(FWidth) * std::size_t(FHeight) * sizeof *FPixels);
 }
@@ -447,7 +522,7 @@ void TBitmap::LoadFromResourceName(const AnsiString& name)
 
 void TBitmap::LoadResource(UINT id, const AnsiString& name)
 {
-    Adopt(LoadBitmapResource(id, name).Get());
+    Keep(LoadBitmapResource(id, name));
     FSource = TResourceSource{id, id ? AnsiString() : name, FWidth, FHeight, DesignDpi, 1};
 }
 
@@ -486,12 +561,12 @@ void TBitmap::MatchDpi(int dpi, int frames)
     }
     if (!loaded)
         loaded = LoadBitmapResource(FSource.Id, FSource.Name);
-    TBitmap art;
-    art.Adopt(loaded.Get());
 
     if (drawn->Dpi == dpi) {
-        CopyPixels(art);
+        Keep(std::move(loaded));
     } else {
+        TBitmap art;
+        art.Keep(std::move(loaded));
         const int frameWidth = ScaleToDpi(FSource.Width / frames, dpi);
         const int height = ScaleToDpi(FSource.Height, dpi);
         TBitmap scaled;
@@ -509,6 +584,7 @@ TCanvas& TBitmap::GetCanvas()
 {
     if (Empty())
         throw Exception("Cannot draw on an empty bitmap");
+    Widen();
     if (!FCanvas)
         FCanvas = std::make_unique<TCanvas>(FDC.Get());
     return *FCanvas;

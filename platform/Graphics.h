@@ -157,7 +157,9 @@ TCanvas& MeasuringCanvas();
 
 // ---------------------------------------------------------------------------------------------
 // A bitmap: a 32-bit top-down DIB section with a memory DC of its own, or empty.
-// Pictures loaded from resources keep their look; their depth is not kept.
+// A picture loaded from a resource with a colour table (4 or 8 bits) is held at that depth (a DIB
+// section of it: an 8-bit picture takes a quarter of the memory) for as long as it is only drawn
+// from; asked for its pixels or its canvas it becomes a 32-bit picture of the same look.
 //
 // A picture loaded from a bitmap resource remembers that resource, so that it can be given the
 // art drawn for another display scale (MatchDpi). The art for 150 % and 200 % is the resource
@@ -209,7 +211,7 @@ public:
     HBITMAP GetHandle() const { return FBitmap.Get(); }
     // Direct pixel access: GetHeight() rows of GetWidth() 0x00RRGGBB values, top row first.
     // GDI may batch drawing calls; they are flushed first, so the values are current.
-    std::uint32_t* GetPixels() const { GdiFlush(); return FPixels; }
+    std::uint32_t* GetPixels() const;
 
 private:
     friend class TCanvas;  // blits from the memory DC of a bitmap it is given
@@ -226,16 +228,23 @@ private:
         bool Known() const { return Id != 0 || !Name.empty(); }
     };
 
-    void MakePicture(int width, int height);     // the one place that makes and frees pictures
+    void MakePicture(int width, int height);     // a new 32-bit picture, filled with white
+    // The one place that puts in and frees pictures: bitmap (none: empty) with a DC of its own;
+    // pixels are its 32-bit pixels, or nullptr for a picture at its stored depth.
+    void Install(TGdiHandle<HBITMAP> bitmap, std::uint32_t* pixels);
     void CopyPixels(const TBitmap& source);      // the picture only, not where it came from
     void Adopt(HBITMAP source);  // copies a GDI bitmap into a fresh DIB section
+    // Takes a DIB section as the picture: as it is when it has a colour table, else as 32 bits.
+    void Keep(TGdiHandle<HBITMAP> picture);
+    // Makes a picture held at its stored depth a 32-bit one.
+    void Widen();
     void LoadResource(UINT id, const AnsiString& name);
 
     TResourceSource FSource;
     int FWidth = 0;
     int FHeight = 0;
     TGdiHandle<HBITMAP> FBitmap;
-    std::uint32_t* FPixels = nullptr;
+    std::uint32_t* FPixels = nullptr;  // nullptr while the picture is held at its stored depth
     TMemoryDCHandle FDC;  // FBitmap is selected into it while both exist
     HGDIOBJ FOldBitmap = nullptr;
     std::unique_ptr<TCanvas> FCanvas;

@@ -1,53 +1,96 @@
 #!/usr/bin/env bash
-# Runs under scripts/with-wine.sh: measures one program after the other for SECONDS each and
-# prints CPU seconds (its own process and wineserver), peak RSS and PSS, and the ratios.
-# Usage: measure.sh SECONDS ZENTRIK_EXE MINIMAL_EXE WINPROBE_EXE
+# One slot of the side-by-side benchmark, run under scripts/with-wine.sh (a prefix and a display
+# of its own). Starts each program in turn and measures it in two phases, idle (the timer ticking,
+# the stopwatch stopped) and running (after a click on its start), each for SECONDS. Before each
+# phase it leaves SYNC_DIR/SLOT.STEP.PHASE.ready and waits for SYNC_DIR/STEP.PHASE.go, so that the
+# driver (bench/wine/side_by_side.sh) starts the phase in every slot at once.
+# Prints one line per program: "STEP NAME IDLE_CPU IDLE_SERVER RUN_CPU RUN_SERVER USS_KIB PSS_KIB"
+# (CPU in nanoseconds; the server is this prefix's wineserver; USS is the program's private memory,
+# PSS the sum over every process of the prefix, both at the end of the running phase).
+# Usage: measure.sh SECONDS SYNC_DIR SLOT WINPROBE_EXE EXE...
 set -eu
-seconds=$1 zentrik=$2 minimal=$3 PROBE=$4
+seconds=$1 sync=$2 slot=$3 PROBE=$4
+shift 4
 . "$(dirname "$0")/../../tests/e2e/e2e.sh"
 set -e
-hz=$(getconf CLK_TCK)
 
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-server_pid() { pgrep -n -f wineserver; }
+# CPU time of all threads of a process, in nanoseconds (the clock ticks of /proc/PID/stat are
+# 10 ms, too coarse for the idle phase).
+cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 
-# measure EXE TITLE-REGEX START_CLICK: prints "cpu server_cpu hwm_kib pss_kib". Both programs'
-# client areas are 172 x 90 at 96 dpi and scale with the prefix's DPI.
-measure() {
-  local exe=$1 title=$2 click=$3 name pid
-  name=$(basename "$exe")
-  wine "$exe" >/dev/null 2>&1 </dev/null &
-  pid=$!  # wine execs the program's own process in its place
-  wait_until 30 "$name shows its window" client_origin "$title" $MAIN_W $MAIN_H >&2 || exit 1
-  if [ "$click" = yes ]; then
-    click_client "$(client_origin "$title" $MAIN_W $MAIN_H)" $START_X $BUTTON_Y
-    wait_until 10 "$name runs" window_title_matching '^000:' >&2 || exit 1
-  fi
-  local srv c0 s0 c1 s1
-  srv=$(server_pid)
-  c0=$(cpu_ticks "$pid"); s0=$(cpu_ticks "$srv")
+# The wineserver of this prefix: it works in the server directory that Wine names after the
+# prefix's device and inode numbers (server-DEV-INODE, in hexadecimal).
+server_pid() {
+  local dev ino dir p
+  read -r dev ino < <(stat -c '%d %i' "$WINEPREFIX")
+  dir=$(printf 'server-%x-%x' "$dev" "$ino")
+  for p in $(pgrep -u "$(id -u)" wineserver); do
+    [ "$(basename "$(readlink "/proc/$p/cwd" 2>/dev/null)")" = "$dir" ] && { echo "$p"; return 0; }
+  done
+  echo "no wineserver works in $dir" >&2
+  return 1
+}
+
+# The processes of this prefix: those whose environment names it.
+prefix_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+uss_kib() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {print s}' "/proc/$1/smaps_rollup"; }
+pss_sum_kib() {
+  local p s=0 v
+  for p in $(prefix_pids); do
+    v=$(awk '/^Pss:/ {print $2}' "/proc/$p/smaps_rollup" 2>/dev/null) && s=$((s + ${v:-0}))
+  done
+  echo $s
+}
+
+# barrier STEP PHASE: tells the driver this slot is ready and waits for it to start the phase.
+# Polled every 20 ms, so that the slots start within a few hundredths of a second of each other.
+barrier() {
+  local end=$((SECONDS + 300))
+  touch "$sync/$slot.$1.$2.ready"
+  until [ -e "$sync/$1.$2.go" ]; do
+    [ $SECONDS -lt $end ] || { echo "FAIL: the driver did not start step $1, $2" >&2; exit 1; }
+    sleep 0.02
+  done
+}
+
+# cpu_over PID SERVER: "CPU SERVER_CPU" nanoseconds used over SECONDS.
+cpu_over() {
+  local c0 s0 c1 s1
+  c0=$(cpu_ns "$1"); s0=$(cpu_ns "$2")
   sleep "$seconds"
-  c1=$(cpu_ticks "$pid"); s1=$(cpu_ticks "$srv")
-  local hwm pss
-  hwm=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
-  pss=$(awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup")
-  kill "$pid"; wait 2>/dev/null || true
-  echo "$(( c1 - c0 )) $(( s1 - s0 )) $hwm $pss"
+  c1=$(cpu_ns "$1"); s1=$(cpu_ns "$2")
+  echo "$((c1 - c0)) $((s1 - s0))"
 }
 
 # Not a first start: no about box before the main window.
-wine reg add 'HKCU\software\Halvercot\Zentrik' /f >/dev/null 2>&1
-read -r mc ms mh mp < <(measure "$minimal" '^Minimal stopwatch' no)
-read -r zc zs zh zp < <(measure "$zentrik" '^Zentrik v2[.]00' yes)
-python3 - "$E2E_DPI" "$hz" "$seconds" "$mc" "$ms" "$mh" "$mp" "$zc" "$zs" "$zh" "$zp" <<'PY'
-import sys
-dpi, hz, secs, mc, ms, mh, mp, zc, zs, zh, zp = map(float, sys.argv[1:])
-def row(name, c, s, h, p):
-    print(f"  {name:10s} cpu {c/hz:5.2f} s + wineserver {s/hz:5.2f} s   peak RSS {h/1024:6.1f} MiB   PSS {p/1024:6.1f} MiB")
-print(f"  over {secs:.0f} s at {dpi:.0f} dpi:")
-row("minimal", mc, ms, mh, mp)
-row("zentrik", zc, zs, zh, zp)
-ratio = lambda a, b: a / b if b else float("inf")
-print(f"  ratios zentrik/minimal: cpu {ratio(zc, mc):.2f} (with wineserver {ratio(zc + zs, mc + ms):.2f})"
-      f", peak RSS {ratio(zh, mh):.2f}, PSS {ratio(zp, mp):.2f}")
-PY
+wine reg add "$PRODUCT_KEY" /f >/dev/null 2>&1 </dev/null
+srv=$(server_pid)
+step=0
+for exe in "$@"; do
+  step=$((step + 1))
+  name=$(basename "$exe" .exe)
+  case "$name" in
+    bench_minimal) title='^Minimal stopwatch' start_x=$((MAIN_W / 2)) running='^Minimal stopwatch running' ;;
+    *) title=$MAIN_TITLE start_x=$START_X running='^000:' ;;
+  esac
+  wine "$exe" >/dev/null 2>&1 </dev/null &
+  pid=$!  # wine execs the program's own process in its place
+  wait_until 60 "$name shows its window" client_origin "$title" $MAIN_W $MAIN_H >&2 || exit 1
+  barrier $step idle
+  read -r ic is < <(cpu_over "$pid" "$srv")
+  click_client "$(client_origin "$title" $MAIN_W $MAIN_H)" $start_x $BUTTON_Y
+  wait_until 30 "$name runs" window_title_matching "$running" >&2 || exit 1
+  barrier $step run
+  read -r rc rs < <(cpu_over "$pid" "$srv")
+  uss=$(uss_kib "$pid") pss=$(pss_sum_kib)
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo "$step $name $ic $is $rc $rs $uss $pss"
+done

@@ -1,6 +1,7 @@
 // The about dialog under Wine: its layout, the emblem animation pixel for pixel, the timer's
 // life while shown, the two links through a recording shell hook, and Finished ending ShowModal.
 #include "about/Formaboutzal.h"
+#include "support/Pixels.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -24,13 +25,6 @@ std::uint32_t PixelOf(TColor colour)
 std::uint32_t PixelAt(const TBitmap& b, int x, int y)
 {
     return b.GetPixels()[y * b.GetWidth() + x];
-}
-
-bool SamePixels(const TBitmap& a, const TBitmap& b)
-{
-    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
-        return false;
-    return std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
 }
 
 std::unique_ptr<TBitmap> Art(const char* name)

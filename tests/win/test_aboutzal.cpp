@@ -6,6 +6,7 @@
 #include "about/Formaboutzal.h"
 #include "platform/FormLoader.h"
 #include "support/DuringAboutBox.h"
+#include "support/Pixels.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -45,12 +46,6 @@ struct {
 namespace {
 
 const char Copyright[] = "\xA9 2001 Halvercot";  // LegalCopyright of the version resource
-
-bool SamePixels(const TBitmap& a, const TBitmap& b)
-{
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
-}
 
 std::unique_ptr<TBitmap> Resource(UINT id)
 {

@@ -704,6 +704,47 @@ TEST(TBitmapDpi, AtEachDrawnScaleThePictureIsThatScalesArtAsDrawn)
     }
 }
 
+// The bits per pixel of the picture a bitmap holds now.
+int DepthOf(const TBitmap& b)
+{
+    DIBSECTION ds{};
+    return GetObjectA(b.GetHandle(), sizeof ds, &ds) == sizeof ds ? ds.dsBmih.biBitCount : 0;
+}
+
+// Colours only: GDI leaves the fourth byte of a 32-bpp pixel a blit writes undefined.
+std::vector<std::uint32_t> Colours(std::vector<std::uint32_t> px)
+{
+    for (std::uint32_t& p : px)
+        p &= 0xFFFFFF;
+    return px;
+}
+
+// Pictures of a colour table stay at their depth while they are only drawn from; a 24-bit one is
+// held at 32 bits from the start.
+TEST(TBitmapDpi, APictureOfAResourceIsHeldAtItsStoredDepthUntilItsPixelsAreAskedFor)
+{
+    const struct { const char* name; int dpi; const char* art; int depth; } cases[] = {
+        {"1000", 96, "1000", 4}, {"MAIN_TOP", 192, "MAIN_TOP_200", 8}, {"MAIN_TOP", 96, "MAIN_TOP", 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.art);
+        const RawBitmap raw = Resource(std::atoi(c.art) ? MAKEINTRESOURCEA(std::atoi(c.art)) : c.art);
+        ASSERT_NE(raw.data, nullptr);
+        const int depth = c.depth;
+        TBitmap loaded, copy, drawn;
+        LoadArt(loaded, c.name);
+        loaded.MatchDpi(c.dpi);
+        EXPECT_EQ(DepthOf(loaded), depth);
+        copy.Assign(&loaded);
+        EXPECT_EQ(DepthOf(copy), depth) << "a copy";
+        drawn.SetSize(copy.GetWidth(), copy.GetHeight());
+        drawn.GetCanvas().Draw(0, 0, copy);
+        EXPECT_EQ(DepthOf(copy), depth) << "drawn from";
+        EXPECT_EQ(Colours(PixelsOf(drawn)), Decode(raw)) << "what it draws";
+        EXPECT_EQ(PixelsOf(copy), Decode(raw)) << "its pixels";
+        EXPECT_EQ(DepthOf(copy), 32) << "once its pixels are asked for";
+    }
+}
+
 // Between the drawn scales the picture is the next larger art shrunk, by area means, to the
 // 100 % size times dpi / 96; a strip of frames shrinks frame by frame, so frame k starts at k
 // times the scaled frame width (9 x 96 = 864 for the strip at 120 dpi, not 693 x 1.25 = 866).

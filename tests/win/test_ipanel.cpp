@@ -2,6 +2,7 @@
 // repaint rules of the setters, read back as pixels from real bitmaps.
 #include "controls/IPanel.h"
 #include "platform/Forms.h"
+#include "platform/HandleCount.h"
 #include "platform/Handles.h"
 #include "support/WaitFor.h"
 
@@ -470,5 +471,35 @@ TEST(IPanel, PaintItCalledOutsideAPaintDrawsOnThePanelsWindow)
     BitBlt(seen.GetCanvas().GetHandle(), 0, 0, 29, 21, window.Get(), 0, 0, SRCCOPY);
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 29; ++x)
+            ASSERT_EQ(Pixel(seen, x, y), Pixel(expected, x, y)) << x << "," << y;
+}
+
+TEST(IPanel, TheWindowsOfAFormPaintThroughOneBackBuffer)
+{
+    TForm form(nullptr);
+    form.SetBorderStyle(bsNone);
+    form.SetClientWidth(60);
+    form.SetClientHeight(40);
+    TWinControl* parent = &form;
+    for (const RECT& r : {RECT{0, 0, 60, 40}, RECT{4, 4, 52, 32}, RECT{4, 4, 40, 20}}) {
+        auto* panel = new TIPanel(&form);
+        panel->SetParent(parent);
+        panel->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        panel->SetOuterBorderStyle(tipRaised);
+        parent = panel;
+    }
+    const int bitmaps = LiveHandles(hkBitmap);
+    form.Show();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(parent->GetHandle()) != FALSE; }));
+    RedrawWindow(form.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+    EXPECT_EQ(LiveHandles(hkBitmap), bitmaps + 1);
+    TBitmap seen, expected;
+    seen.SetSize(36, 16);
+    const TWindowDC window(parent->GetHandle());
+    BitBlt(seen.GetCanvas().GetHandle(), 0, 0, 36, 16, window.Get(), 0, 0, SRCCOPY);
+    Render(*static_cast<TIPanel*>(parent), expected);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 36; ++x)
             ASSERT_EQ(Pixel(seen, x, y), Pixel(expected, x, y)) << x << "," << y;
 }

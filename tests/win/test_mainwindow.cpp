@@ -1,7 +1,10 @@
 // The main window at work: clicks on its buttons drive the captions and the application title,
-// the timer moves the digits, and painting never shows the background without the text.
+// the timer moves the digits, painting never shows the background without the text, and each
+// tick puts on the screen at once what a whole paint shows.
+#include "app/MonotonicClock.h"
 #include "app/Unitmain.h"
 #include "support/OwnedRegistryKey.h"
+#include "support/Pixels.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,20 @@ void Print(TWinControl& control, TBitmap& out)
     out.GetCanvas().FillRect(RECT{0, 0, out.GetWidth(), out.GetHeight()});
     SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
 }
+
+std::int64_t FakeNowMs = 0;
+
+// The clock the stopwatch reads, moved on by the test, for one scope.
+class FakeClock {
+public:
+    FakeClock() : FReal(UseClockSource({[] { return FakeNowMs; }, 1000})) { FakeNowMs = 0; }
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+    ~FakeClock() { UseClockSource(FReal); }
+
+private:
+    TClockSource FReal;
+};
 
 // Pixels of near-black (the digits' colour) inside r.
 int DarkPixels(const TBitmap& b, const RECT& r)
@@ -273,4 +290,54 @@ TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRe
     // Alt-Tab to the program activates the application window, which passes it on.
     SetForegroundWindow(app);
     EXPECT_TRUE(WaitFor([&] { return GetActiveWindow() == main; }));
+}
+
+TEST_F(MainWindow, EachTickPutsOnTheScreenAtOnceWhatAWholePaintShows)
+{
+    const FakeClock clock;
+    TIPanel& panel = *Form->IPanel2;
+    const HWND main = Form->GetHandle();
+    auto nothingLeftToPaint = [&] { return !GetUpdateRect(panel.GetHandle(), nullptr, FALSE); };
+    int paints = 0;
+    panel.OnPaint = [&](TObject*) { ++paints; };
+    Form->ButtonStartClick(nullptr);
+    ASSERT_TRUE(WaitFor(nothingLeftToPaint));
+
+    // Each step changes other labels; no message is delivered between a step and the reading.
+    const struct {
+        std::int64_t Ms;  // 0: a lap instead of a tick
+        const char* Shown;
+    } steps[] = {{10, "000:00.01"},  {990, "000:00.99"}, {1000, "000:01.00"}, {0, "000:01.00"},
+                 {59995, "000:59.99"}, {60015, "001:00.01"}, {0, "001:00.01"}, {61234, "001:01.23"}};
+    TBitmap screen, whole;
+    for (const auto& step : steps) {
+        if (step.Ms) {
+            FakeNowMs = step.Ms;
+            Form->TimerTimer(nullptr);
+        } else {
+            Form->ButtonLapClick(nullptr);
+        }
+        ASSERT_EQ(TimeShown(), step.Shown);
+        EXPECT_TRUE(nothingLeftToPaint()) << step.Shown << ": left to WM_PAINT";
+        Capture(panel, screen);
+        Print(panel, whole);
+        EXPECT_TRUE(SameColours(screen, whole)) << step.Shown;
+    }
+
+    // Minimized, the ticks draw nothing; restored, WM_PAINT paints the whole window anew.
+    Application->Minimize();
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+    Application->ProcessMessages();
+    paints = 0;
+    for (std::int64_t ms = 62000; ms < 63000; ms += 20) {
+        FakeNowMs = ms;
+        Form->TimerTimer(nullptr);
+    }
+    EXPECT_EQ(TimeShown(), "001:02.98");
+    EXPECT_EQ(paints, 0) << "drawn while minimized";
+    Application->Restore();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) && nothingLeftToPaint(); }));
+    Capture(panel, screen);
+    Print(panel, whole);
+    EXPECT_TRUE(SameColours(screen, whole)) << "after the restore";
 }

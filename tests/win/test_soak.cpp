@@ -12,6 +12,7 @@
 #include "app/Unitmain.h"
 #include "platform/HandleCount.h"
 #include "support/DuringAboutBox.h"
+#include "support/Pixels.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -82,16 +83,6 @@ void ExpectSameAsBefore(const char* what, const TSnapshot& before, const TSnapsh
     EXPECT_LT(grown, MemoryBound) << "private memory growth, " << what;
 }
 
-// The panel's client area as WM_PAINT left it on the screen, read back through a window DC.
-void Capture(TWinControl& control, TBitmap& out)
-{
-    out.SetSize(control.GetWidth(), control.GetHeight());
-    const HDC dc = GetDC(control.GetHandle());
-    ASSERT_NE(dc, nullptr);
-    BitBlt(out.GetCanvas().GetHandle(), 0, 0, out.GetWidth(), out.GetHeight(), dc, 0, 0, SRCCOPY);
-    ReleaseDC(control.GetHandle(), dc);
-}
-
 // Near-black pixels (the digits' colour) inside r.
 int DarkPixels(const TBitmap& b, const RECT& r)
 {
@@ -102,16 +93,6 @@ int DarkPixels(const TBitmap& b, const RECT& r)
             n += ((v >> 16) & 0xFF) < 0x40 && ((v >> 8) & 0xFF) < 0x40 && (v & 0xFF) < 0x40;
         }
     return n;
-}
-
-// The colours only: GDI leaves the fourth byte of a 32-bpp pixel undefined, and what a copy from
-// the screen puts there varies (under Wine 10 it differed in every pixel between two captures of
-// the same picture).
-bool SamePixels(const TBitmap& a, const TBitmap& b)
-{
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels(),
-                      [](std::uint32_t p, std::uint32_t q) { return ((p ^ q) & 0xFFFFFF) == 0; });
 }
 
 
@@ -217,7 +198,7 @@ TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
     EXPECT_EQ(Form->LabelMilli->GetCaption(), "00");
     TBitmap last;
     PaintedDigits(last);
-    EXPECT_TRUE(SamePixels(last, reference)) << "the zero display paints differently after the run";
+    EXPECT_TRUE(SameColours(last, reference)) << "the zero display paints differently after the run";
     EXPECT_TRUE(Errors.empty());
 }
 
