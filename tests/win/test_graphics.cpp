@@ -141,7 +141,7 @@ TEST_F(CanvasTest, LinesCoverTheirStartButNotTheirEndPoint)
                                "r......b",
                                "r......b",
                                "r......b",
-                               "rbbbbbbb"}));
+                               "rbbbbbbb",}));
 }
 
 TEST_F(CanvasTest, PenWidthAppliesToEachLine)
@@ -188,7 +188,7 @@ TEST_F(CanvasTest, StretchDrawFillsExactlyTheTargetRect)
 {
     TBitmap quad;
     FromGrid(quad, {"rb",
-                    "gk"});
+                    "gk",});
     Make(11, 8, clOlive);
     C->StretchDraw({3, 2, 9, 6}, quad);
     EXPECT_EQ(Grid(Bmp), Rows({"ooooooooooo",
@@ -198,7 +198,7 @@ TEST_F(CanvasTest, StretchDrawFillsExactlyTheTargetRect)
                                "ooogggkkkoo",
                                "ooogggkkkoo",
                                "ooooooooooo",
-                               "ooooooooooo"}));
+                               "ooooooooooo",}));
 }
 
 // Shrinking in the memory DC's default mode would AND neighbouring pixels together (red and
@@ -207,7 +207,7 @@ TEST_F(CanvasTest, StretchDrawShrinksWithoutMixingColours)
 {
     TBitmap stripes;
     FromGrid(stripes, {"rbrbrbrb",
-                       "rbrbrbrb"});
+                       "rbrbrbrb",});
     Make(4, 1, clOlive);
     C->StretchDraw({0, 0, 4, 1}, stripes);
     for (int x = 0; x < 4; ++x)
@@ -218,7 +218,7 @@ TEST_F(CanvasTest, DrawAndCopyRectCopyBlocksClippedAtTheEdges)
 {
     TBitmap src;
     FromGrid(src, {"rbg",
-                   "kgr"});
+                   "kgr",});
     const struct { const char* name; std::function<void(TCanvas&)> draw; std::string grid; } cases[] = {
         {"Draw inside", [&](TCanvas& c) { c.Draw(2, 1, src); },
          Rows({"oooooooo", "oorbgooo", "ookgrooo", "oooooooo", "oooooooo"})},
@@ -244,7 +244,7 @@ TEST_F(CanvasTest, DrawTransparentLeavesOutTheKeyColour)
 {
     TBitmap src;
     FromGrid(src, {"rgb",
-                   "ggk"});
+                   "ggk",});
     const struct { const char* name; RECT part; int x, y; TColor key; std::string grid; } cases[] = {
         {"whole", {0, 0, 3, 2}, 1, 0, clGreen, Rows({"oroboo", "oookoo", "oooooo"})},
         {"part", {1, 0, 3, 2}, 4, 1, clGreen, Rows({"oooooo", "ooooob", "oooook"})},
