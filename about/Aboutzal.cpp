@@ -60,7 +60,10 @@ void LoadDefaultPicture(TBitmap* picture, UINT id)
     }
 }
 
-TFormAboutZal* NewDialog(TComponent* Owner) { return new TFormAboutZal(Owner); }
+TFormAboutZal* NewDialog(TComponent* Owner)
+{
+    return new TFormAboutZal(Owner);
+}
 
 }  // namespace
 
@@ -68,36 +71,37 @@ TFormAboutZal* NewDialog(TComponent* Owner) { return new TFormAboutZal(Owner); }
 
 const TClassInfo& TAboutZal::ClassInfo()
 {
-    static const TClassInfo info("TAboutZal", [](TComponent* owner) { return new TAboutZal(owner); },
-                                 [](TClassInfo& i) {
-        // The stored pictures are read straight into the component's own picture objects.
-        i.Add<TAboutZal>("BitmapBkgMain", [](TAboutZal& a, const TLayoutValue& v) {
-            if (a.FBitmapBkgMain)
-                v.LoadPicture(*a.FBitmapBkgMain);
+    static const TClassInfo info(
+        "TAboutZal", [](TComponent* owner) { return new TAboutZal(owner); },
+        [](TClassInfo& i) {
+            // The stored pictures are read straight into the component's own picture objects.
+            i.Add<TAboutZal>("BitmapBkgMain", [](TAboutZal& a, const TLayoutValue& v) {
+                if (a.FBitmapBkgMain)
+                    v.LoadPicture(*a.FBitmapBkgMain);
+            });
+            i.Add<TAboutZal>("BitmapSideBar", [](TAboutZal& a, const TLayoutValue& v) {
+                if (a.FBitmapSideBar)
+                    v.LoadPicture(*a.FBitmapSideBar);
+            });
+            using TColorSetter = void (TAboutZal::*)(TColor);
+            static const std::pair<const char*, TColorSetter> colours[] = {
+                {"Color1Title", &TAboutZal::SetColor1Title},
+                {"Color1Copy", &TAboutZal::SetColor1Copy},
+                {"Color2By", &TAboutZal::SetColor2By},
+                {"Color2Names", &TAboutZal::SetColor2Names},
+                {"Color2WebEmail", &TAboutZal::SetColor2WebEmail},
+                {"ColorMessage", &TAboutZal::SetColorMessage},
+                {"ColorLinkN", &TAboutZal::SetColorLinkN},
+                {"ColorLinkV", &TAboutZal::SetColorLinkV},
+                {"ColorMainButtons", &TAboutZal::SetColorMainButtons},
+            };
+            for (const auto& colour : colours) {
+                const TColorSetter set = colour.second;
+                i.Add<TAboutZal>(colour.first, [set](TAboutZal& a, const TLayoutValue& v) { (a.*set)(v.AsColor()); });
+            }
+            i.Add<TAboutZal>("Message", [](TAboutZal& a, const TLayoutValue& v) { a.SetMessage(v.AsString()); });
+            i.Add<TAboutZal>("TavoFirst", [](TAboutZal& a, const TLayoutValue& v) { a.SetTavoFirst(v.AsBoolean()); });
         });
-        i.Add<TAboutZal>("BitmapSideBar", [](TAboutZal& a, const TLayoutValue& v) {
-            if (a.FBitmapSideBar)
-                v.LoadPicture(*a.FBitmapSideBar);
-        });
-        using TColorSetter = void (TAboutZal::*)(TColor);
-        static const std::pair<const char*, TColorSetter> colours[] = {
-            {"Color1Title", &TAboutZal::SetColor1Title},
-            {"Color1Copy", &TAboutZal::SetColor1Copy},
-            {"Color2By", &TAboutZal::SetColor2By},
-            {"Color2Names", &TAboutZal::SetColor2Names},
-            {"Color2WebEmail", &TAboutZal::SetColor2WebEmail},
-            {"ColorMessage", &TAboutZal::SetColorMessage},
-            {"ColorLinkN", &TAboutZal::SetColorLinkN},
-            {"ColorLinkV", &TAboutZal::SetColorLinkV},
-            {"ColorMainButtons", &TAboutZal::SetColorMainButtons},
-        };
-        for (const auto& colour : colours) {
-            const TColorSetter set = colour.second;
-            i.Add<TAboutZal>(colour.first, [set](TAboutZal& a, const TLayoutValue& v) { (a.*set)(v.AsColor()); });
-        }
-        i.Add<TAboutZal>("Message", [](TAboutZal& a, const TLayoutValue& v) { a.SetMessage(v.AsString()); });
-        i.Add<TAboutZal>("TavoFirst", [](TAboutZal& a, const TLayoutValue& v) { a.SetTavoFirst(v.AsBoolean()); });
-    });
     return info;
 }
 
@@ -330,7 +334,10 @@ void TAboutZal::GetVersionInfo()
 
 // ---- Store: open and close
 
-bool TAboutZal::Open() { return Open(NoValue, NoValue); }
+bool TAboutZal::Open()
+{
+    return Open(NoValue, NoValue);
+}
 
 bool TAboutZal::Open(AnsiString iniName, AnsiString /*regKey*/)
 {
@@ -374,10 +381,16 @@ void TAboutZal::Close()
     CloseReg();
 }
 
-void TAboutZal::CloseIni() { FIniFile.reset(); }
+void TAboutZal::CloseIni()
+{
+    FIniFile.reset();
+}
 
 // Destroying the registry object closes its key.
-void TAboutZal::CloseReg() { FRegistry.reset(); }
+void TAboutZal::CloseReg()
+{
+    FRegistry.reset();
+}
 
 void TAboutZal::MakeWrite(AnsiString fileName)
 {
@@ -409,8 +422,8 @@ struct StoreOps {
     bool RegCheckValueExists;  // the text member asks ValueExists before its registry read
 };
 
-constexpr StoreOps<bool> BoolOps{&TIniFile::WriteBool, &TIniFile::ReadBool, &TRegistry::WriteBool,
-                                 &TRegistry::ReadBool, false};
+constexpr StoreOps<bool> BoolOps{&TIniFile::WriteBool, &TIniFile::ReadBool, &TRegistry::WriteBool, &TRegistry::ReadBool,
+                                 false};
 constexpr StoreOps<int> IntegerOps{&TIniFile::WriteInteger, &TIniFile::ReadInteger, &TRegistry::WriteInteger,
                                    &TRegistry::ReadInteger, false};
 constexpr StoreOps<double> FloatOps{&TIniFile::WriteFloat, &TIniFile::ReadFloat, &TRegistry::WriteFloat,
@@ -419,8 +432,8 @@ constexpr StoreOps<double, float> SingleOps{&TIniFile::WriteFloat, &TIniFile::Re
                                             &TRegistry::ReadFloat, false};
 constexpr StoreOps<AnsiString> StringOps{&TIniFile::WriteString, &TIniFile::ReadString, &TRegistry::WriteString,
                                          &TRegistry::ReadString, true};
-constexpr StoreOps<TDateTime> DateTimeOps{&TIniFile::WriteDateTime, &TIniFile::ReadDateTime,
-                                          &TRegistry::WriteDateTime, &TRegistry::ReadDateTime, false};
+constexpr StoreOps<TDateTime> DateTimeOps{&TIniFile::WriteDateTime, &TIniFile::ReadDateTime, &TRegistry::WriteDateTime,
+                                          &TRegistry::ReadDateTime, false};
 constexpr StoreOps<TDateTime> DateOps{&TIniFile::WriteDate, &TIniFile::ReadDate, &TRegistry::WriteDate,
                                       &TRegistry::ReadDate, false};
 constexpr StoreOps<TDateTime> TimeOps{&TIniFile::WriteTime, &TIniFile::ReadTime, &TRegistry::WriteTime,

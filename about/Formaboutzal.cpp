@@ -84,8 +84,8 @@ void TFormAboutZal::PrepareAnimation(int dpi)
     strip.MatchDpi(artDpi, FrameCount);
     const int frameWidth = ScaleToDpi(FrameWidth, dpi);
     const int frameHeight = ScaleToDpi(FrameHeight, dpi);
-    const RECT block{ScaleToDpi(FrameLeft, dpi), ScaleToDpi(FrameTop, dpi),
-                     ScaleToDpi(FrameLeft, dpi) + frameWidth, ScaleToDpi(FrameTop, dpi) + frameHeight};
+    const RECT block{ScaleToDpi(FrameLeft, dpi), ScaleToDpi(FrameTop, dpi), ScaleToDpi(FrameLeft, dpi) + frameWidth,
+                     ScaleToDpi(FrameTop, dpi) + frameHeight};
     if (artDpi == dpi) {
         FStill = &still;
         FFrames = &strip;
@@ -131,16 +131,20 @@ void TFormAboutZal::PrepareAnimation(int dpi)
     canvas.Draw(AnimOffsetX, AnimOffsetY, *FStill);
     AnimSrcRect.top = 0;
     AnimSrcRect.bottom = frameHeight;
-    AnimDestRect = RECT{AnimOffsetX + block.left, AnimOffsetY + block.top, AnimOffsetX + block.right,
-                        AnimOffsetY + block.bottom};
+    AnimDestRect =
+        RECT{AnimOffsetX + block.left, AnimOffsetY + block.top, AnimOffsetX + block.right, AnimOffsetY + block.bottom};
     ImageZalAnim->Invalidate();
 }
 
 // The layout wires OnCreate and OnDestroy to these two, and the dialog has nothing to do then:
 // the animation is prepared by the constructor and the about component owns everything else.
-void TFormAboutZal::FormCreate(TObject*) {}
+void TFormAboutZal::FormCreate(TObject*)
+{
+}
 
-void TFormAboutZal::FormDestroy(TObject*) {}
+void TFormAboutZal::FormDestroy(TObject*)
+{
+}
 
 void TFormAboutZal::FormShow(TObject*)
 {

@@ -6,7 +6,7 @@
 
 struct VersionTexts {
     std::string Version;  // major, ".", minor padded to two digits: "2.00"; at most 10 characters
-    std::string Build;    // the fourth part: "20"; at most 10 characters
+    std::string Build;  // the fourth part: "20"; at most 10 characters
 };
 
 // From a FileVersion value A.B.C.D: Version is A "." B with a single-character B given a leading "0",

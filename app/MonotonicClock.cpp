@@ -70,6 +70,5 @@ ClockReading ReadMonotonicClock()
         return {};
     const std::int64_t count = source.Read();
     // Whole seconds and the remainder apart, so that nothing overflows however long the uptime.
-    return {std::int32_t(count / source.PerSecond),
-            std::int32_t(count % source.PerSecond * 1000 / source.PerSecond)};
+    return {std::int32_t(count / source.PerSecond), std::int32_t(count % source.PerSecond * 1000 / source.PerSecond)};
 }

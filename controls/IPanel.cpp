@@ -50,24 +50,28 @@ TIPBevelStyle BevelValue(const TLayoutValue& v)
 
 const TClassInfo& TIPanel::ClassInfo()
 {
-    static const TClassInfo info("TIPanel", [](TComponent* owner) { return new TIPanel(owner); },
-                                 [](TClassInfo& i) {
-        AddControlProperties(i);
-        i.Add<TIPanel>("Bitmap", [](TIPanel& p, const TLayoutValue& v) {
-            TBitmap picture;
-            v.LoadPicture(picture);
-            p.SetBitmap(&picture);
+    static const TClassInfo info(
+        "TIPanel", [](TComponent* owner) { return new TIPanel(owner); },
+        [](TClassInfo& i) {
+            AddControlProperties(i);
+            i.Add<TIPanel>("Bitmap", [](TIPanel& p, const TLayoutValue& v) {
+                TBitmap picture;
+                v.LoadPicture(picture);
+                p.SetBitmap(&picture);
+            });
+            i.Add<TIPanel>("DrawingStyle", [](TIPanel& p, const TLayoutValue& v) {
+                p.SetImageStyle(
+                    TImageDrawStyle(v.AsEnum({{"ipSingle", ipSingle}, {"ipStretch", ipStretch}, {"ipTile", ipTile}})));
+            });
+            i.Add<TIPanel>("XPosition", [](TIPanel& p, const TLayoutValue& v) { p.SetXPos(v.AsInteger()); });
+            i.Add<TIPanel>("YPosition", [](TIPanel& p, const TLayoutValue& v) { p.SetYPos(v.AsInteger()); });
+            i.Add<TIPanel>("OwnerDrawOnly", [](TIPanel& p, const TLayoutValue& v) { p.OwnerDrawOnly = v.AsBoolean(); });
+            i.Add<TIPanel>("BevelInner",
+                           [](TIPanel& p, const TLayoutValue& v) { p.SetInnerBorderStyle(BevelValue(v)); });
+            i.Add<TIPanel>("BevelOuter",
+                           [](TIPanel& p, const TLayoutValue& v) { p.SetOuterBorderStyle(BevelValue(v)); });
+            i.Add<TIPanel>("OnPaint", [](TIPanel& p, const TLayoutValue& v) { p.OnPaint = v.AsEvent(); });
         });
-        i.Add<TIPanel>("DrawingStyle", [](TIPanel& p, const TLayoutValue& v) {
-            p.SetImageStyle(TImageDrawStyle(v.AsEnum({{"ipSingle", ipSingle}, {"ipStretch", ipStretch}, {"ipTile", ipTile}})));
-        });
-        i.Add<TIPanel>("XPosition", [](TIPanel& p, const TLayoutValue& v) { p.SetXPos(v.AsInteger()); });
-        i.Add<TIPanel>("YPosition", [](TIPanel& p, const TLayoutValue& v) { p.SetYPos(v.AsInteger()); });
-        i.Add<TIPanel>("OwnerDrawOnly", [](TIPanel& p, const TLayoutValue& v) { p.OwnerDrawOnly = v.AsBoolean(); });
-        i.Add<TIPanel>("BevelInner", [](TIPanel& p, const TLayoutValue& v) { p.SetInnerBorderStyle(BevelValue(v)); });
-        i.Add<TIPanel>("BevelOuter", [](TIPanel& p, const TLayoutValue& v) { p.SetOuterBorderStyle(BevelValue(v)); });
-        i.Add<TIPanel>("OnPaint", [](TIPanel& p, const TLayoutValue& v) { p.OnPaint = v.AsEvent(); });
-    });
     return info;
 }
 
@@ -152,9 +156,7 @@ void TIPanel::DrawBevelsAndPicture()
             copyBlock(x, y, cw, ch);
         break;
     }
-    case ipStretch:
-        canvas.StretchDraw(r, FBitmap);
-        break;
+    case ipStretch: canvas.StretchDraw(r, FBitmap); break;
     case ipTile:
         for (int y = r.top; y < r.bottom; y += bh)
             for (int x = r.left; x < r.right; x += bw) {

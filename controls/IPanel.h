@@ -23,15 +23,35 @@ public:
     // children stay hidden under the new face until the next full paint. That is the
     // component's published rule for them (the picture setters repaint fully instead), kept on
     // purpose.
-    void SetImageStyle(TImageDrawStyle value) { FDrawingStyle = value; PaintNow(); }
+    void SetImageStyle(TImageDrawStyle value)
+    {
+        FDrawingStyle = value;
+        PaintNow();
+    }
     int GetXPos() const { return FXPosition; }
-    void SetXPos(int value) { FXPosition = value; Repaint(); }
+    void SetXPos(int value)
+    {
+        FXPosition = value;
+        Repaint();
+    }
     int GetYPos() const { return FYPosition; }
-    void SetYPos(int value) { FYPosition = value; Repaint(); }
+    void SetYPos(int value)
+    {
+        FYPosition = value;
+        Repaint();
+    }
     TIPBevelStyle GetInnerBorderStyle() const { return FBevelInner; }
-    void SetInnerBorderStyle(TIPBevelStyle value) { FBevelInner = value; PaintNow(); }
+    void SetInnerBorderStyle(TIPBevelStyle value)
+    {
+        FBevelInner = value;
+        PaintNow();
+    }
     TIPBevelStyle GetOuterBorderStyle() const { return FBevelOuter; }
-    void SetOuterBorderStyle(TIPBevelStyle value) { FBevelOuter = value; PaintNow(); }
+    void SetOuterBorderStyle(TIPBevelStyle value)
+    {
+        FBevelOuter = value;
+        PaintNow();
+    }
 
     // When true the panel draws nothing itself; OnPaint still runs.
     bool OwnerDrawOnly = false;

@@ -33,9 +33,7 @@ std::vector<Placement> AlignChildren(const Bounds& space, const std::vector<Chil
                 placed.push_back({i, {right - w, top, w, bottom - top}});
                 right -= w;
                 break;
-            default:
-                placed.push_back({i, {left, top, right - left, bottom - top}});
-                break;
+            default: placed.push_back({i, {left, top, right - left, bottom - top}}); break;
             }
         }
     return placed;

@@ -33,8 +33,8 @@ std::vector<std::vector<Tap>> AreaTaps(int from, int to)
 
 // Scales the block (sx, sy, sw x sh) of a picture with rows of `sstride` pixels into the block
 // (dx, dy, dw x dh) of another; rows first, then columns.
-void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw, int sh,
-                   std::uint32_t* dst, int dstride, int dx, int dy, int dw, int dh)
+void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw, int sh, std::uint32_t* dst,
+                   int dstride, int dx, int dy, int dw, int dh)
 {
     const auto across = AreaTaps(sw, dw);
     const auto down = AreaTaps(sh, dh);
@@ -54,7 +54,8 @@ void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw
             double sum[3] = {0, 0, 0};
             for (const Tap& t : down[std::size_t(y)])
                 for (int c = 0; c < 3; ++c)
-                    sum[c] += t.Weight * rows[(std::size_t(t.Index) * std::size_t(dw) + std::size_t(x)) * 3 + std::size_t(c)];
+                    sum[c] +=
+                        t.Weight * rows[(std::size_t(t.Index) * std::size_t(dw) + std::size_t(x)) * 3 + std::size_t(c)];
             std::uint32_t pixel = 0;
             for (int c = 0; c < 3; ++c)
                 pixel |= std::uint32_t(std::clamp(int(sum[c] + 0.5), 0, 255)) << (8 * c);
@@ -65,13 +66,13 @@ void ResampleBlock(const std::uint32_t* src, int sstride, int sx, int sy, int sw
 
 }  // namespace
 
-void AreaMeanScale(const std::uint32_t* source, int width, int height, int frames,
-                   std::uint32_t* dest, int frameWidth, int frameHeight)
+void AreaMeanScale(const std::uint32_t* source, int width, int height, int frames, std::uint32_t* dest, int frameWidth,
+                   int frameHeight)
 {
     if (frames < 1 || frameWidth <= 0 || frameHeight <= 0)
         return;
     const int sourceFrameWidth = width / frames;
     for (int k = 0; k < frames; ++k)
-        ResampleBlock(source, width, k * sourceFrameWidth, 0, sourceFrameWidth, height,
-                      dest, frames * frameWidth, k * frameWidth, 0, frameWidth, frameHeight);
+        ResampleBlock(source, width, k * sourceFrameWidth, 0, sourceFrameWidth, height, dest, frames * frameWidth,
+                      k * frameWidth, 0, frameWidth, frameHeight);
 }

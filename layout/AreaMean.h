@@ -10,5 +10,5 @@
 // (0x00RRGGBB, top row first), its frames width / frames pixels wide, any columns beyond them
 // unused; the destination has frameHeight rows of frames * frameWidth pixels, whose fourth byte
 // is written 0. One frame scales a whole picture.
-void AreaMeanScale(const std::uint32_t* source, int width, int height, int frames,
-                   std::uint32_t* dest, int frameWidth, int frameHeight);
+void AreaMeanScale(const std::uint32_t* source, int width, int height, int frames, std::uint32_t* dest, int frameWidth,
+                   int frameHeight);

@@ -11,9 +11,15 @@ constexpr int DesignDpi = 96;
 int MulDivRounded(int number, int numerator, int denominator);
 
 // A design length in pixels at dpi, rounded to the nearest pixel (halves away from zero).
-inline int ScaleToDpi(int designValue, int dpi) { return MulDivRounded(designValue, dpi, DesignDpi); }
+inline int ScaleToDpi(int designValue, int dpi)
+{
+    return MulDivRounded(designValue, dpi, DesignDpi);
+}
 // The design length of a length in pixels at dpi.
-inline int ScaleFromDpi(int value, int dpi) { return MulDivRounded(value, DesignDpi, dpi); }
+inline int ScaleFromDpi(int value, int dpi)
+{
+    return MulDivRounded(value, DesignDpi, dpi);
+}
 // The width of a design one-pixel line at dpi, in whole pixels: 1 up to 149 %, 2 from 150 % to
 // 249 %, 3 from 250 %, ... so that lines stay sharp and equal at every scale.
 constexpr int LineWidthForDpi(int dpi)
@@ -35,4 +41,7 @@ inline constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "_150"}, {19
 // the largest.
 const DrawnScale& DrawnScaleFor(int dpi);
 // Its DPI.
-inline int DrawnArtDpi(int dpi) { return DrawnScaleFor(dpi).Dpi; }
+inline int DrawnArtDpi(int dpi)
+{
+    return DrawnScaleFor(dpi).Dpi;
+}

@@ -108,8 +108,7 @@ LayoutValue ParseInteger(const std::string& text)
     char* end = nullptr;
     errno = 0;
     const long long n = std::strtoll(digits.c_str(), &end, base);
-    if (digits.empty() || *end != '\0' || errno != 0 ||
-        !(std::isxdigit(static_cast<unsigned char>(digits[0]))))
+    if (digits.empty() || *end != '\0' || errno != 0 || !(std::isxdigit(static_cast<unsigned char>(digits[0]))))
         throw Bad("bad number '" + text + "'");
     v.Integer = negative ? -n : n;
     return v;

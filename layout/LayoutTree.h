@@ -38,7 +38,7 @@ public:
 
     ValueKind Kind = vkInteger;
     long long Integer = 0;
-    std::string Text;                // string contents, or the identifier
+    std::string Text;  // string contents, or the identifier
     std::vector<std::string> Items;  // set members
 
     // The integer, when it fits 32 bits.

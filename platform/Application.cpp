@@ -67,10 +67,12 @@ void TApplication::Run()
 
 void TApplication::ProcessMessages()
 {
-    PumpUntil([] {
-        MSG msg;
-        return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-    }, 0);
+    PumpUntil(
+        [] {
+            MSG msg;
+            return !PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        },
+        0);
 }
 
 bool TApplication::PumpUntil(const std::function<bool()>& done, DWORD pollMs)
@@ -169,7 +171,7 @@ void TApplication::ShowException(const std::exception& e)
         ShowErrorBox(FLastHiddenException + "\n\n" +
                      (hidden == 1 ? AnsiString("(It came while the previous message was shown.)")
                                   : "(The last of " + std::to_string(hidden) +
-                                        " errors that came while the previous message was shown.)"));
+                              " errors that came while the previous message was shown.)"));
     }
 }
 
@@ -239,8 +241,7 @@ LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (GetActiveWindow() == hwnd)
             Restore();
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }

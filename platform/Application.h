@@ -80,7 +80,7 @@ private:
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
     std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
-    HWND FActiveWindow = nullptr;         // not owned: the form that was active last
+    HWND FActiveWindow = nullptr;  // not owned: the form that was active last
     bool FMinimizing = false;
     bool FShowingException = false;
     int FHiddenExceptions = 0;  // came while the box was up

@@ -15,21 +15,22 @@ constexpr int PressedOffset = 1;
 
 const TClassInfo& TSpeedButton::ClassInfo()
 {
-    static const TClassInfo info("TSpeedButton", [](TComponent* owner) { return new TSpeedButton(owner); },
-                                 [](TClassInfo& i) {
-        AddControlProperties(i);
-        AddTextProperties(i);
-        i.Add<TSpeedButton>("Flat", [](TSpeedButton& b, const TLayoutValue& v) { b.SetFlat(v.AsBoolean()); });
-        i.Add<TSpeedButton>("Glyph", [](TSpeedButton& b, const TLayoutValue& v) {
-            TBitmap glyph;
-            v.LoadPicture(glyph);
-            b.SetGlyph(&glyph);
+    static const TClassInfo info(
+        "TSpeedButton", [](TComponent* owner) { return new TSpeedButton(owner); },
+        [](TClassInfo& i) {
+            AddControlProperties(i);
+            AddTextProperties(i);
+            i.Add<TSpeedButton>("Flat", [](TSpeedButton& b, const TLayoutValue& v) { b.SetFlat(v.AsBoolean()); });
+            i.Add<TSpeedButton>("Glyph", [](TSpeedButton& b, const TLayoutValue& v) {
+                TBitmap glyph;
+                v.LoadPicture(glyph);
+                b.SetGlyph(&glyph);
+            });
+            i.Add<TSpeedButton>("NumGlyphs",
+                                [](TSpeedButton& b, const TLayoutValue& v) { b.SetNumGlyphs(v.AsInteger()); });
+            i.Add<TSpeedButton>("CaptionOutline",
+                                [](TSpeedButton& b, const TLayoutValue& v) { b.SetCaptionOutline(v.AsColor()); });
         });
-        i.Add<TSpeedButton>("NumGlyphs", [](TSpeedButton& b, const TLayoutValue& v) { b.SetNumGlyphs(v.AsInteger()); });
-        i.Add<TSpeedButton>("CaptionOutline", [](TSpeedButton& b, const TLayoutValue& v) {
-            b.SetCaptionOutline(v.AsColor());
-        });
-    });
     return info;
 }
 

@@ -6,7 +6,6 @@
 //   TGraphicControl painted and fed by its parent
 #include "platform/Controls.h"
 
-
 #include <windowsx.h>
 
 #include <algorithm>
@@ -116,8 +115,7 @@ bool TControl::IsRescaling() const
 
 void TControl::ApplyDpi(int fromDpi)
 {
-    SetBounds(ScaleValue(FDesign.Left), ScaleValue(FDesign.Top), ScaleValue(FDesign.Width),
-              ScaleValue(FDesign.Height));
+    SetBounds(ScaleValue(FDesign.Left), ScaleValue(FDesign.Top), ScaleValue(FDesign.Width), ScaleValue(FDesign.Height));
     if (!FParentFont || !FParent)
         ScaleFont(fromDpi);
 }
@@ -260,7 +258,9 @@ void TControl::MouseDown(int, int)
     FPressed = true;
 }
 
-void TControl::MouseMove(int, int) {}
+void TControl::MouseMove(int, int)
+{
+}
 
 void TControl::MouseUp(int x, int y)
 {
@@ -279,7 +279,9 @@ void TControl::MouseCancel()
 // ---------------------------------------------------------------------------------------------
 // TWinControl
 
-TWinControl::TWinControl(TComponent* Owner) : TControl(Owner) {}
+TWinControl::TWinControl(TComponent* Owner) : TControl(Owner)
+{
+}
 
 TWinControl::~TWinControl()
 {
@@ -291,7 +293,7 @@ TWinControl::~TWinControl()
 void TWinControl::CreateParams(TWindowParams& params)
 {
     params.Style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | (GetVisible() ? WS_VISIBLE : 0) |
-                   (GetEnabled() ? 0 : WS_DISABLED);
+        (GetEnabled() ? 0 : WS_DISABLED);
     params.Parent = GetParent() ? GetParent()->GetHandle() : nullptr;
     params.X = GetLeft();
     params.Y = GetTop();
@@ -488,8 +490,7 @@ void TWinControl::Loaded()
 void TWinControl::BoundsChanged(const RECT& oldBounds)
 {
     if (FHandle)
-        SetWindowPos(GetHandle(), nullptr, GetLeft(), GetTop(), GetWidth(), GetHeight(),
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(GetHandle(), nullptr, GetLeft(), GetTop(), GetWidth(), GetHeight(), SWP_NOZORDER | SWP_NOACTIVATE);
     const int dx = GetWidth() - (oldBounds.right - oldBounds.left);
     const int dy = GetHeight() - (oldBounds.bottom - oldBounds.top);
     if (dx || dy)
@@ -605,8 +606,8 @@ void TWinControl::PaintThrough(TBitmap& back, HDC dc, const RECT& area)
         TClipScope clip(buffer, area, false);
         PaintContent(buffer);
     }
-    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer,
-           area.left, area.top, SRCCOPY);
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left, area.top,
+           SRCCOPY);
 }
 
 TControl* TWinControl::ControlAtPos(POINT p) const
@@ -694,15 +695,9 @@ LRESULT TWinControl::MouseMessage(UINT msg, LPARAM lParam)
 {
     const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (msg) {
-    case WM_LBUTTONDOWN:
-        MousePressed(p);
-        return 0;
-    case WM_MOUSEMOVE:
-        MouseMoved(p);
-        return 0;
-    case WM_LBUTTONUP:
-        MouseReleased(p);
-        return 0;
+    case WM_LBUTTONDOWN: MousePressed(p); return 0;
+    case WM_MOUSEMOVE: MouseMoved(p); return 0;
+    case WM_LBUTTONUP: MouseReleased(p); return 0;
     case WM_CAPTURECHANGED:
         if (TControl* c = FMouseControl) {
             FMouseControl = nullptr;
@@ -714,31 +709,26 @@ LRESULT TWinControl::MouseMessage(UINT msg, LPARAM lParam)
         if (!FMouseControl)
             SetHover(nullptr);
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
         TPaintDC dc(hwnd);
         if (dc.Get())
             PaintBuffered(dc.Get(), dc.GetArea());
         return 0;
     }
-    case WM_PRINTCLIENT:
-        PaintContent(reinterpret_cast<HDC>(wParam));
-        return 0;
+    case WM_PRINTCLIENT: PaintContent(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_MOUSELEAVE:
-    case WM_CAPTURECHANGED:
-        return MouseMessage(msg, lParam);
+    case WM_CAPTURECHANGED: return MouseMessage(msg, lParam);
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == hwnd && LOWORD(lParam) == HTCLIENT) {
             POINT p;
@@ -751,8 +741,7 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY:
         FHandle.Release();  // destroyed by Windows with its parent
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
@@ -760,7 +749,9 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 // ---------------------------------------------------------------------------------------------
 // TGraphicControl
 
-TGraphicControl::TGraphicControl(TComponent* Owner) : TControl(Owner) {}
+TGraphicControl::TGraphicControl(TComponent* Owner) : TControl(Owner)
+{
+}
 
 void TGraphicControl::Invalidate()
 {

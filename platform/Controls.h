@@ -264,11 +264,11 @@ private:
     TWindowHandle FHandle;
     std::vector<TControl*> FControls;  // z-order, bottom first; freed by the destructor
     TCanvas FCanvas;
-    TBitmap FBackBuffer;            // a top-level control's: the back buffer of all its windows
+    TBitmap FBackBuffer;  // a top-level control's: the back buffer of all its windows
     bool FBackBufferInUse = false;  // a paint into FBackBuffer goes on
     bool FAligning = false;
     bool FPaintingAtOnce = false;  // a PaintChangesAtOnce run of this top-level control goes on
-    RECT FPendingArea{};           // invalidated meanwhile, painted at the run's end
+    RECT FPendingArea{};  // invalidated meanwhile, painted at the run's end
     TControl* FMouseControl = nullptr;  // the control a press went to, until its release
     TControl* FHoverControl = nullptr;  // the graphic child under the pointer
     bool FTrackingLeave = false;
@@ -292,4 +292,3 @@ protected:
 private:
     TCanvas FCanvas;
 };
-

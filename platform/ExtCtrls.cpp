@@ -17,12 +17,13 @@ constexpr UINT_PTR TimerId = 1;
 
 const TClassInfo& TTimer::ClassInfo()
 {
-    static const TClassInfo info("TTimer", [](TComponent* owner) { return new TTimer(owner); },
-                                 [](TClassInfo& i) {
-        i.Add<TTimer>("Enabled", [](TTimer& t, const TLayoutValue& v) { t.SetEnabled(v.AsBoolean()); });
-        i.Add<TTimer>("Interval", [](TTimer& t, const TLayoutValue& v) { t.SetInterval(unsigned(v.AsInteger())); });
-        i.Add<TTimer>("OnTimer", [](TTimer& t, const TLayoutValue& v) { t.OnTimer = v.AsEvent(); });
-    });
+    static const TClassInfo info(
+        "TTimer", [](TComponent* owner) { return new TTimer(owner); },
+        [](TClassInfo& i) {
+            i.Add<TTimer>("Enabled", [](TTimer& t, const TLayoutValue& v) { t.SetEnabled(v.AsBoolean()); });
+            i.Add<TTimer>("Interval", [](TTimer& t, const TLayoutValue& v) { t.SetInterval(unsigned(v.AsInteger())); });
+            i.Add<TTimer>("OnTimer", [](TTimer& t, const TLayoutValue& v) { t.OnTimer = v.AsEvent(); });
+        });
     return info;
 }
 
@@ -74,18 +75,23 @@ LRESULT TTimer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 const TClassInfo& TBevel::ClassInfo()
 {
-    static const TClassInfo info("TBevel", [](TComponent* owner) { return new TBevel(owner); },
-                                 [](TClassInfo& i) {
-        AddControlProperties(i);
-        i.Add<TBevel>("Shape", [](TBevel& b, const TLayoutValue& v) {
-            b.SetShape(TBevelShape(v.AsEnum({{"bsBox", bsBox}, {"bsFrame", bsFrame}, {"bsTopLine", bsTopLine},
-                                             {"bsBottomLine", bsBottomLine}, {"bsLeftLine", bsLeftLine},
-                                             {"bsRightLine", bsRightLine}, {"bsSpacer", bsSpacer}})));
+    static const TClassInfo info(
+        "TBevel", [](TComponent* owner) { return new TBevel(owner); },
+        [](TClassInfo& i) {
+            AddControlProperties(i);
+            i.Add<TBevel>("Shape", [](TBevel& b, const TLayoutValue& v) {
+                b.SetShape(TBevelShape(v.AsEnum({{"bsBox", bsBox},
+                                                 {"bsFrame", bsFrame},
+                                                 {"bsTopLine", bsTopLine},
+                                                 {"bsBottomLine", bsBottomLine},
+                                                 {"bsLeftLine", bsLeftLine},
+                                                 {"bsRightLine", bsRightLine},
+                                                 {"bsSpacer", bsSpacer}})));
+            });
+            i.Add<TBevel>("Style", [](TBevel& b, const TLayoutValue& v) {
+                b.SetStyle(TBevelStyle(v.AsEnum({{"bsLowered", bsLowered}, {"bsRaised", bsRaised}})));
+            });
         });
-        i.Add<TBevel>("Style", [](TBevel& b, const TLayoutValue& v) {
-            b.SetStyle(TBevelStyle(v.AsEnum({{"bsLowered", bsLowered}, {"bsRaised", bsRaised}})));
-        });
-    });
     return info;
 }
 
@@ -126,11 +132,8 @@ void TBevel::Paint()
     }
     for (int k = 0; k < n; ++k)
         switch (FShape) {
-        case bsBox:
-            ring(first, second, k, k, w - 1 - k, h - 1 - k);
-            break;
-        case bsFrame:
-            break;
+        case bsBox: ring(first, second, k, k, w - 1 - k, h - 1 - k); break;
+        case bsFrame: break;
         case bsTopLine:
             line(first, 0, k, w, k);
             line(second, 0, n + k, w, n + k);
@@ -147,8 +150,7 @@ void TBevel::Paint()
             line(first, w - 2 * n + k, 0, w - 2 * n + k, h);
             line(second, w - n + k, 0, w - n + k, h);
             break;
-        case bsSpacer:
-            break;
+        case bsSpacer: break;
         }
 }
 
@@ -157,15 +159,16 @@ void TBevel::Paint()
 
 const TClassInfo& TImage::ClassInfo()
 {
-    static const TClassInfo info("TImage", [](TComponent* owner) { return new TImage(owner); },
-                                 [](TClassInfo& i) {
-        AddControlProperties(i);
-        i.Add<TImage>("Picture", [](TImage& image, const TLayoutValue& v) {
-            TBitmap picture;
-            v.LoadPicture(picture);
-            image.SetPicture(&picture);
+    static const TClassInfo info(
+        "TImage", [](TComponent* owner) { return new TImage(owner); },
+        [](TClassInfo& i) {
+            AddControlProperties(i);
+            i.Add<TImage>("Picture", [](TImage& image, const TLayoutValue& v) {
+                TBitmap picture;
+                v.LoadPicture(picture);
+                image.SetPicture(&picture);
+            });
         });
-    });
     return info;
 }
 

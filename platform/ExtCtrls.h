@@ -11,9 +11,17 @@ public:
     static const TClassInfo& ClassInfo();
 
     bool GetEnabled() const { return FEnabled; }
-    void SetEnabled(bool value) { FEnabled = value; UpdateTimer(); }
+    void SetEnabled(bool value)
+    {
+        FEnabled = value;
+        UpdateTimer();
+    }
     unsigned GetInterval() const { return FInterval; }
-    void SetInterval(unsigned value) { FInterval = value; UpdateTimer(); }
+    void SetInterval(unsigned value)
+    {
+        FInterval = value;
+        UpdateTimer();
+    }
 
     TNotifyEvent OnTimer;
 

@@ -34,15 +34,24 @@ TColor TLayoutValue::AsColor() const
     if (Kind == vkInteger)
         return TColor(Integer);
     static const std::pair<const char*, TColor> colours[] = {
-        {"clBlack", clBlack},         {"clMaroon", clMaroon},
-        {"clGreen", clGreen},         {"clOlive", clOlive},
-        {"clNavy", clNavy},           {"clBlue", clBlue},
-        {"clGray", clGray},           {"clSilver", clSilver},
-        {"clRed", clRed},             {"clWhite", clWhite},
-        {"clNone", clNone},           {"clBtnFace", clBtnFace},
-        {"clBtnShadow", clBtnShadow}, {"clWindowText", clWindowText},
-        {"clBtnText", clBtnText},     {"clGrayText", clGrayText},
-        {"clBtnHighlight", clBtnHighlight}, {"cl3DDkShadow", cl3DDkShadow},
+        {"clBlack", clBlack},
+        {"clMaroon", clMaroon},
+        {"clGreen", clGreen},
+        {"clOlive", clOlive},
+        {"clNavy", clNavy},
+        {"clBlue", clBlue},
+        {"clGray", clGray},
+        {"clSilver", clSilver},
+        {"clRed", clRed},
+        {"clWhite", clWhite},
+        {"clNone", clNone},
+        {"clBtnFace", clBtnFace},
+        {"clBtnShadow", clBtnShadow},
+        {"clWindowText", clWindowText},
+        {"clBtnText", clBtnText},
+        {"clGrayText", clGrayText},
+        {"clBtnHighlight", clBtnHighlight},
+        {"cl3DDkShadow", cl3DDkShadow},
         {"cl3DLight", cl3DLight},
     };
     const AnsiString ident = AsIdent();
@@ -115,20 +124,21 @@ void AddControlProperties(TClassInfo& info)
     info.Add<TControl>("Width", [](TControl& c, const TLayoutValue& v) { c.SetWidth(v.AsInteger()); });
     info.Add<TControl>("Height", [](TControl& c, const TLayoutValue& v) { c.SetHeight(v.AsInteger()); });
     info.Add<TControl>("Align", [](TControl& c, const TLayoutValue& v) {
-        c.SetAlign(TAlign(v.AsEnum({{"alNone", alNone}, {"alTop", alTop}, {"alBottom", alBottom},
-                                    {"alLeft", alLeft}, {"alRight", alRight},
+        c.SetAlign(TAlign(v.AsEnum({{"alNone", alNone},
+                                    {"alTop", alTop},
+                                    {"alBottom", alBottom},
+                                    {"alLeft", alLeft},
+                                    {"alRight", alRight},
                                     {"alClient", alClient}})));
     });
     info.Add<TControl>("Anchors", [](TControl& c, const TLayoutValue& v) {
-        c.SetAnchors(v.AsFlags({{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight},
-                                {"akBottom", akBottom}}));
+        c.SetAnchors(v.AsFlags({{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}}));
     });
     info.Add<TControl>("AutoSize", [](TControl& c, const TLayoutValue& v) { c.SetAutoSize(v.AsBoolean()); });
     info.Add<TControl>("Visible", [](TControl& c, const TLayoutValue& v) { c.SetVisible(v.AsBoolean()); });
     info.Add<TControl>("Enabled", [](TControl& c, const TLayoutValue& v) { c.SetEnabled(v.AsBoolean()); });
     info.Add<TControl>("Cursor", [](TControl& c, const TLayoutValue& v) {
-        c.SetCursor(v.AsEnum({{"crDefault", crDefault}, {"crArrow", crArrow},
-                              {"crHandPoint", crHandPoint}}));
+        c.SetCursor(v.AsEnum({{"crDefault", crDefault}, {"crArrow", crArrow}, {"crHandPoint", crHandPoint}}));
     });
     info.Add<TControl>("OnClick", [](TControl& c, const TLayoutValue& v) { c.OnClick = v.AsEvent(); });
 }
@@ -139,19 +149,18 @@ void AddTextProperties(TClassInfo& info)
     info.Add<TControl>("Color", [](TControl& c, const TLayoutValue& v) { c.SetColor(v.AsColor()); });
     info.Add<TControl>("ParentFont", [](TControl& c, const TLayoutValue& v) { c.SetParentFont(v.AsBoolean()); });
     info.Add<TControl>("Font.Charset", [](TControl& c, const TLayoutValue& v) {
-        c.GetFont().SetCharset(v.Kind == TLayoutValue::vkInteger
-                                   ? v.AsInteger()
-                                   : v.AsEnum({{"DEFAULT_CHARSET", DEFAULT_CHARSET},
-                                               {"ANSI_CHARSET", ANSI_CHARSET},
-                                               {"SYMBOL_CHARSET", SYMBOL_CHARSET},
-                                               {"OEM_CHARSET", OEM_CHARSET}}));
+        c.GetFont().SetCharset(v.Kind == TLayoutValue::vkInteger ? v.AsInteger()
+                                                                 : v.AsEnum({{"DEFAULT_CHARSET", DEFAULT_CHARSET},
+                                                                             {"ANSI_CHARSET", ANSI_CHARSET},
+                                                                             {"SYMBOL_CHARSET", SYMBOL_CHARSET},
+                                                                             {"OEM_CHARSET", OEM_CHARSET}}));
     });
     info.Add<TControl>("Font.Color", [](TControl& c, const TLayoutValue& v) { c.GetFont().SetColor(v.AsColor()); });
     info.Add<TControl>("Font.Height", [](TControl& c, const TLayoutValue& v) { c.GetFont().SetHeight(v.AsInteger()); });
     info.Add<TControl>("Font.Name", [](TControl& c, const TLayoutValue& v) { c.GetFont().SetName(v.AsString()); });
     info.Add<TControl>("Font.Style", [](TControl& c, const TLayoutValue& v) {
-        c.GetFont().SetStyle(v.AsFlags({{"fsBold", fsBold}, {"fsItalic", fsItalic},
-                                        {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}}));
+        c.GetFont().SetStyle(v.AsFlags(
+            {{"fsBold", fsBold}, {"fsItalic", fsItalic}, {"fsUnderline", fsUnderline}, {"fsStrikeOut", fsStrikeOut}}));
     });
 }
 
@@ -214,8 +223,8 @@ struct Loader {
 };
 }
 
-void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormBinding& binding,
-                    const AnsiString& text, const AnsiString& sourceName)
+void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormBinding& binding, const AnsiString& text,
+                    const AnsiString& sourceName)
 {
     LayoutObject root;
     try {
@@ -224,7 +233,8 @@ void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormB
         throw LineError(sourceName, e.Line, e.what());
     }
     if (root.ClassName != binding.GetFormClassName())
-        throw LineError(sourceName, root.Line, "the root object is a " + root.ClassName + ", not a " + binding.GetFormClassName());
+        throw LineError(sourceName, root.Line,
+                        "the root object is a " + root.ClassName + ", not a " + binding.GetFormClassName());
     Loader loader{form, binding, sourceName, {}, {}};
     form.Name = root.Name;
     form.BeginLoading();

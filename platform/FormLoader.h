@@ -47,9 +47,7 @@ public:
     template <class T, class F>
     void Add(const AnsiString& name, F set)
     {
-        FProperties[name] = [set](TComponent& c, const TLayoutValue& v) {
-            set(static_cast<T&>(c), v);
-        };
+        FProperties[name] = [set](TComponent& c, const TLayoutValue& v) { set(static_cast<T&>(c), v); };
     }
 
     static const TClassInfo* Find(const AnsiString& name);
@@ -63,7 +61,7 @@ private:
 // The stored properties shared by the control classes.
 void AddControlProperties(TClassInfo& info);  // Left Top Width Height Align Anchors AutoSize
                                               // Visible Enabled Cursor OnClick
-void AddTextProperties(TClassInfo& info);     // Caption Color ParentFont Font.*
+void AddTextProperties(TClassInfo& info);  // Caption Color ParentFont Font.*
 
 // What a form class tells the loader: its class name, its fields by component name and its
 // handlers by name.
@@ -108,5 +106,5 @@ AnsiString ReadLayoutResource(const AnsiString& name);
 // properties are applied through their setters in stored order, fields and handlers bound by
 // name. Raises Exception naming sourceName and the line for an unknown class, property or
 // handler, a bad value or a field without its component.
-void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormBinding& binding,
-                    const AnsiString& text, const AnsiString& sourceName);
+void LoadFormLayout(TWinControl& form, const TClassInfo& formClass, const TFormBinding& binding, const AnsiString& text,
+                    const AnsiString& sourceName);

@@ -32,29 +32,30 @@ int WindowDpi(HWND hwnd)
 
 const TClassInfo& TForm::ClassInfo()
 {
-    static const TClassInfo info("TForm", [](TComponent* owner) { return new TForm(owner); },
-                                 [](TClassInfo& i) {
-        AddControlProperties(i);
-        AddTextProperties(i);
-        i.Add<TForm>("ClientWidth", [](TForm& f, const TLayoutValue& v) { f.SetClientWidth(v.AsInteger()); });
-        i.Add<TForm>("ClientHeight", [](TForm& f, const TLayoutValue& v) { f.SetClientHeight(v.AsInteger()); });
-        i.Add<TForm>("BorderStyle", [](TForm& f, const TLayoutValue& v) {
-            f.SetBorderStyle(TFormBorderStyle(v.AsEnum({{"bsNone", bsNone}, {"bsSingle", bsSingle},
-                                                        {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog}})));
+    static const TClassInfo info(
+        "TForm", [](TComponent* owner) { return new TForm(owner); },
+        [](TClassInfo& i) {
+            AddControlProperties(i);
+            AddTextProperties(i);
+            i.Add<TForm>("ClientWidth", [](TForm& f, const TLayoutValue& v) { f.SetClientWidth(v.AsInteger()); });
+            i.Add<TForm>("ClientHeight", [](TForm& f, const TLayoutValue& v) { f.SetClientHeight(v.AsInteger()); });
+            i.Add<TForm>("BorderStyle", [](TForm& f, const TLayoutValue& v) {
+                f.SetBorderStyle(TFormBorderStyle(v.AsEnum(
+                    {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog}})));
+            });
+            i.Add<TForm>("BorderIcons", [](TForm& f, const TLayoutValue& v) {
+                f.SetBorderIcons(v.AsFlags(
+                    {{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize}, {"biMaximize", biMaximize}}));
+            });
+            i.Add<TForm>("Position", [](TForm& f, const TLayoutValue& v) {
+                f.SetPosition(TPosition(v.AsEnum({{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}})));
+            });
+            i.Add<TForm>("Icon", [](TForm& f, const TLayoutValue& v) { f.SetIconResource(v.AsIdent()); });
+            i.Add<TForm>("OnCreate", [](TForm& f, const TLayoutValue& v) { f.OnCreate = v.AsEvent(); });
+            i.Add<TForm>("OnDestroy", [](TForm& f, const TLayoutValue& v) { f.OnDestroy = v.AsEvent(); });
+            i.Add<TForm>("OnShow", [](TForm& f, const TLayoutValue& v) { f.OnShow = v.AsEvent(); });
+            i.Add<TForm>("OnHide", [](TForm& f, const TLayoutValue& v) { f.OnHide = v.AsEvent(); });
         });
-        i.Add<TForm>("BorderIcons", [](TForm& f, const TLayoutValue& v) {
-            f.SetBorderIcons(v.AsFlags({{"biSystemMenu", biSystemMenu}, {"biMinimize", biMinimize},
-                                        {"biMaximize", biMaximize}}));
-        });
-        i.Add<TForm>("Position", [](TForm& f, const TLayoutValue& v) {
-            f.SetPosition(TPosition(v.AsEnum({{"poDesigned", poDesigned}, {"poScreenCenter", poScreenCenter}})));
-        });
-        i.Add<TForm>("Icon", [](TForm& f, const TLayoutValue& v) { f.SetIconResource(v.AsIdent()); });
-        i.Add<TForm>("OnCreate", [](TForm& f, const TLayoutValue& v) { f.OnCreate = v.AsEvent(); });
-        i.Add<TForm>("OnDestroy", [](TForm& f, const TLayoutValue& v) { f.OnDestroy = v.AsEvent(); });
-        i.Add<TForm>("OnShow", [](TForm& f, const TLayoutValue& v) { f.OnShow = v.AsEvent(); });
-        i.Add<TForm>("OnHide", [](TForm& f, const TLayoutValue& v) { f.OnHide = v.AsEvent(); });
-    });
     return info;
 }
 
@@ -256,13 +257,16 @@ void TForm::SetIconResource(const AnsiString& name)
 void TForm::KeepReachable()
 {
     std::vector<RECT> areas;
-    EnumDisplayMonitors(nullptr, nullptr, [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
-        MONITORINFO info{};
-        info.cbSize = sizeof info;
-        if (GetMonitorInfoA(monitor, &info))
-            reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcWork);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&areas));
+    EnumDisplayMonitors(
+        nullptr, nullptr,
+        [](HMONITOR monitor, HDC, LPRECT, LPARAM param) -> BOOL {
+            MONITORINFO info{};
+            info.cbSize = sizeof info;
+            if (GetMonitorInfoA(monitor, &info))
+                reinterpret_cast<std::vector<RECT>*>(param)->push_back(info.rcWork);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&areas));
     KeepReachable(areas);
 }
 
@@ -418,9 +422,7 @@ constexpr UINT WM_CHECKDPI = WM_APP + 2;
 LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_CLOSE:
-        Close();
-        return 0;
+    case WM_CLOSE: Close(); return 0;
     case WM_SYSCOMMAND: {
         const WPARAM command = wParam & 0xFFF0;
         // Whoever asks (a window manager, a tool): a window without a maximize box is not
@@ -464,16 +466,13 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         size->cy = frame.bottom - frame.top;
         return TRUE;
     }
-    case WM_DPICHANGED:
-        ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-        return 0;
+    case WM_DPICHANGED: ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_WINDOWPOSCHANGED:
         if (!IsIconic(hwnd)) {
             RECT r;
             GetWindowRect(hwnd, &r);
             StoreBoundsOnly(r);
-            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE) && !FChangingDpi &&
-                !FDpiCheckPosted)
+            if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOMOVE) && !FChangingDpi && !FDpiCheckPosted)
                 FDpiCheckPosted = PostMessageA(hwnd, WM_CHECKDPI, 0, 0) != FALSE;
         }
         break;
@@ -481,8 +480,7 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (std::exchange(FDpiCheckPosted, false))
             CheckDpi();
         return 0;
-    default:
-        break;
+    default: break;
     }
     return TWinControl::WndProc(hwnd, msg, wParam, lParam);
 }
@@ -490,8 +488,7 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 void TForm::LoadLayout(const TFormBinding& binding)
 {
     AnsiString name = binding.GetFormClassName();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return char(std::toupper(c)); });
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::toupper(c)); });
     LoadLayout(binding, ReadLayoutResource(name), name);
 }
 

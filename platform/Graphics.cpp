@@ -27,7 +27,8 @@ namespace {
 // The canvas font, its colour and the text background, for one text call.
 TTextScope CanvasText(HDC dc, const TFont& font, const TBrush& brush)
 {
-    return TTextScope(dc, font.GetHandle(), ColorToRGB(font.GetColor()), brush.Style == bsClear, ColorToRGB(brush.Color));
+    return TTextScope(dc, font.GetHandle(), ColorToRGB(font.GetColor()), brush.Style == bsClear,
+                      ColorToRGB(brush.Color));
 }
 
 BITMAPINFO TopDown32(int width, int height)
@@ -61,7 +62,8 @@ TGdiHandle<HBITMAP> LoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags, c
 TGdiHandle<HBITMAP> LoadBitmapResource(UINT id, const AnsiString& name)
 {
     if (id)
-        return LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0, "bitmap resource " + std::to_string(id));
+        return LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0,
+                               "bitmap resource " + std::to_string(id));
     return LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0, "bitmap resource \"" + name + "\"");
 }
 
@@ -107,8 +109,8 @@ void TFont::Assign(const TFont& source)
 {
     if (&source == this)
         return;
-    const bool sameLook = FName == source.FName && FHeight == source.FHeight && FWidth == source.FWidth && FStyle == source.FStyle
-        && FCharset == source.FCharset;
+    const bool sameLook = FName == source.FName && FHeight == source.FHeight && FWidth == source.FWidth &&
+        FStyle == source.FStyle && FCharset == source.FCharset;
     if (sameLook && FColor == source.FColor)
         return;
     FName = source.FName;
@@ -127,10 +129,9 @@ HFONT TFont::GetHandle() const
 {
     if (!FHandle)
         FHandle.Reset(CreateFontA(FHeight, FWidth, 0, 0, (FStyle & fsBold) ? FW_BOLD : FW_NORMAL,
-                                  (FStyle & fsItalic) != 0, (FStyle & fsUnderline) != 0,
-                                  (FStyle & fsStrikeOut) != 0, DWORD(FCharset), OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                  OutlineFace(FName)));
+                                  (FStyle & fsItalic) != 0, (FStyle & fsUnderline) != 0, (FStyle & fsStrikeOut) != 0,
+                                  DWORD(FCharset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH | FF_DONTCARE, OutlineFace(FName)));
     return FHandle.Get();
 }
 
@@ -220,8 +221,8 @@ void TCanvas::StretchDraw(const RECT& r, const TBitmap& bitmap)
     if (bitmap.Empty())
         return;
     TStretchScope stretch(FHandle);
-    StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC.Get(), 0, 0,
-               bitmap.GetWidth(), bitmap.GetHeight(), SRCCOPY);
+    StretchBlt(FHandle, r.left, r.top, r.right - r.left, r.bottom - r.top, bitmap.FDC.Get(), 0, 0, bitmap.GetWidth(),
+               bitmap.GetHeight(), SRCCOPY);
 }
 
 void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
@@ -252,8 +253,8 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& s
 void TCanvas::CopyRect(const RECT& dest, const TCanvas& source, const RECT& src)
 {
     TStretchScope stretch(FHandle);
-    StretchBlt(FHandle, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.FHandle,
-               src.left, src.top, src.right - src.left, src.bottom - src.top, SRCCOPY);
+    StretchBlt(FHandle, dest.left, dest.top, dest.right - dest.left, dest.bottom - dest.top, source.FHandle, src.left,
+               src.top, src.right - src.left, src.bottom - src.top, SRCCOPY);
 }
 
 void TCanvas::TextOut(int x, int y, const AnsiString& text)
@@ -329,8 +330,8 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
                 }
             }
         const int advance = canvas.TextExtent(one).cx;
-        const ABC ink = last < 0 ? ABC{advance, 0, 0}
-                                 : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
+        const ABC ink =
+            last < 0 ? ABC{advance, 0, 0} : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
         known.push_back({c, ink});
         widths.push_back(ink);
     }
@@ -504,8 +505,9 @@ void TBitmap::Adopt(HBITMAP source)
     TBitmap fresh;
     fresh.MakePicture(header.bmWidth, std::abs(header.bmHeight));
     BITMAPINFO info = TopDown32(fresh.GetWidth(), fresh.GetHeight());
-    if (fresh.Empty() || GetDIBits(fresh.FDC.Get(), source, 0, UINT(fresh.GetHeight()), fresh.FPixels, &info, DIB_RGB_COLORS)
-            != fresh.GetHeight())
+    if (fresh.Empty() ||
+        GetDIBits(fresh.FDC.Get(), source, 0, UINT(fresh.GetHeight()), fresh.FPixels, &info, DIB_RGB_COLORS) !=
+            fresh.GetHeight())
         throw Exception("Cannot read the pixels of a bitmap");
     CopyPixels(fresh);
 }
@@ -528,8 +530,8 @@ void TBitmap::LoadResource(UINT id, const AnsiString& name)
 
 void TBitmap::LoadFromFile(const AnsiString& path)
 {
-    const TGdiHandle<HBITMAP> loaded = LoadBitmapImage(nullptr, path.c_str(), LR_LOADFROMFILE,
-                                                      "bitmap file \"" + path + "\"");
+    const TGdiHandle<HBITMAP> loaded =
+        LoadBitmapImage(nullptr, path.c_str(), LR_LOADFROMFILE, "bitmap file \"" + path + "\"");
     Adopt(loaded.Get());
     FSource = TResourceSource{};
 }

@@ -31,15 +31,18 @@ constexpr TColor clRed = 0x0000FF;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clNone = 0x1FFFFFFF;
 
-constexpr TColor SystemColor(int index) { return TColor(0x80000000u | unsigned(index)); }
-constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);            // 15
-constexpr TColor clBtnShadow = SystemColor(COLOR_BTNSHADOW);        // 16
-constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);      // 8
-constexpr TColor clBtnText = SystemColor(COLOR_BTNTEXT);            // 18
-constexpr TColor clGrayText = SystemColor(COLOR_GRAYTEXT);          // 17
+constexpr TColor SystemColor(int index)
+{
+    return TColor(0x80000000u | unsigned(index));
+}
+constexpr TColor clBtnFace = SystemColor(COLOR_BTNFACE);  // 15
+constexpr TColor clBtnShadow = SystemColor(COLOR_BTNSHADOW);  // 16
+constexpr TColor clWindowText = SystemColor(COLOR_WINDOWTEXT);  // 8
+constexpr TColor clBtnText = SystemColor(COLOR_BTNTEXT);  // 18
+constexpr TColor clGrayText = SystemColor(COLOR_GRAYTEXT);  // 17
 constexpr TColor clBtnHighlight = SystemColor(COLOR_BTNHIGHLIGHT);  // 20
-constexpr TColor cl3DDkShadow = SystemColor(COLOR_3DDKSHADOW);      // 21
-constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);            // 22
+constexpr TColor cl3DDkShadow = SystemColor(COLOR_3DDKSHADOW);  // 21
+constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);  // 22
 
 // The RGB value a colour stands for now (system colours are looked up with GetSysColor).
 COLORREF ColorToRGB(TColor color);
@@ -55,20 +58,20 @@ public:
 
     // Copies every attribute; when they all match already, nothing changes and OnChange stays quiet.
     void Assign(const TFont& source);
-    HFONT GetHandle() const;              // owned by the font; valid until the next change
+    HFONT GetHandle() const;  // owned by the font; valid until the next change
 
     AnsiString GetName() const { return FName; }
     void SetName(const AnsiString& name);
-    int GetHeight() const { return FHeight; }       // pixels; negative = character height
+    int GetHeight() const { return FHeight; }  // pixels; negative = character height
     void SetHeight(int height);
-    int GetWidth() const { return FWidth; }         // average character width in pixels; 0 = the face's own
+    int GetWidth() const { return FWidth; }  // average character width in pixels; 0 = the face's own
     void SetWidth(int width);
     TColor GetColor() const { return FColor; }
-    void SetColor(TColor color);                    // does not change the GDI font
+    void SetColor(TColor color);  // does not change the GDI font
     TFontStyles GetStyle() const { return FStyle; }
     void SetStyle(TFontStyles style);
     int GetCharset() const { return FCharset; }
-    void SetCharset(int charset);                   // DEFAULT_CHARSET, ANSI_CHARSET, ...
+    void SetCharset(int charset);  // DEFAULT_CHARSET, ANSI_CHARSET, ...
 
     // Called after every change, so that the control using the font can repaint.
     TNotifyEvent OnChange;
@@ -118,12 +121,12 @@ public:
     TFont Font;
 
     void MoveTo(int x, int y);
-    void LineTo(int x, int y);                     // GDI rule: covers the start, not the end point
-    void FillRect(const RECT& r);                  // with Brush.Color
-    void FrameRect(const RECT& r);                 // 1-pixel frame with Brush.Color
-    void Rectangle(int l, int t, int r, int b);    // Pen outline, Brush inside
+    void LineTo(int x, int y);  // GDI rule: covers the start, not the end point
+    void FillRect(const RECT& r);  // with Brush.Color
+    void FrameRect(const RECT& r);  // 1-pixel frame with Brush.Color
+    void Rectangle(int l, int t, int r, int b);  // Pen outline, Brush inside
     void StretchDraw(const RECT& r, const TBitmap& bitmap);  // scales into r, colour-on-colour
-    void Draw(int x, int y, const TBitmap& bitmap);          // unscaled copy at (x, y)
+    void Draw(int x, int y, const TBitmap& bitmap);  // unscaled copy at (x, y)
     // Copies the block src of bitmap to (x, y), leaving out pixels of the colour transparent.
     void DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& src, TColor transparent);
     void CopyRect(const RECT& dest, const TCanvas& source, const RECT& src);  // block copy
@@ -135,13 +138,13 @@ public:
     // returns the text height, and with DT_CALCRECT adjusts r without drawing.
     int TextRect(RECT& r, const AnsiString& text, UINT flags);
     SIZE TextExtent(const AnsiString& text);
-    TEXTMETRICA TextMetrics();                     // of Font
+    TEXTMETRICA TextMetrics();  // of Font
     // Where each character of text in Font, drawn alone, puts its visible ink (columns with a
     // pixel at least a quarter dark), as ABC widths: A from the pen to the ink, B the ink's
     // columns, C from there to the next pen. A character without ink has all of its advance as A.
     std::vector<ABC> InkWidths(const AnsiString& text);
-    RECT GetClipRect() const;                         // bounds of what drawing can reach now
-    TColor GetPixel(int x, int y) const;           // as RGB
+    RECT GetClipRect() const;  // bounds of what drawing can reach now
+    TColor GetPixel(int x, int y) const;  // as RGB
     void SetPixel(int x, int y, TColor color);
 
 private:
@@ -228,11 +231,11 @@ private:
         bool Known() const { return Id != 0 || !Name.empty(); }
     };
 
-    void MakePicture(int width, int height);     // a new 32-bit picture, filled with white
+    void MakePicture(int width, int height);  // a new 32-bit picture, filled with white
     // The one place that puts in and frees pictures: bitmap (none: empty) with a DC of its own;
     // pixels are its 32-bit pixels, or nullptr for a picture at its stored depth.
     void Install(TGdiHandle<HBITMAP> bitmap, std::uint32_t* pixels);
-    void CopyPixels(const TBitmap& source);      // the picture only, not where it came from
+    void CopyPixels(const TBitmap& source);  // the picture only, not where it came from
     void Adopt(HBITMAP source);  // copies a GDI bitmap into a fresh DIB section
     // Takes a DIB section as the picture: as it is when it has a colour table, else as 32 bits.
     void Keep(TGdiHandle<HBITMAP> picture);

@@ -4,12 +4,12 @@
 #pragma once
 
 enum THandleKind : unsigned char {
-    hkWindow,    // windows of the program's window class, from WM_NCCREATE to WM_NCDESTROY
-    hkTimer,     // SetTimer in force for a timer component
-    hkIcon,      // icons loaded from the program's resources
+    hkWindow,  // windows of the program's window class, from WM_NCCREATE to WM_NCDESTROY
+    hkTimer,  // SetTimer in force for a timer component
+    hkIcon,  // icons loaded from the program's resources
     hkWindowDC,  // window DCs from GetDC or BeginPaint, not yet given back
     hkMemoryDC,  // memory DCs of bitmaps
-    hkBitmap,    // GDI objects held through TGdiHandle, by type
+    hkBitmap,  // GDI objects held through TGdiHandle, by type
     hkFont,
     hkPen,
     hkBrush,

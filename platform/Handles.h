@@ -220,7 +220,11 @@ private:
 class TSelectionScope {
 public:
     TSelectionScope(HDC dc, HGDIOBJ object) : FDC(dc), FOld(object ? SelectObject(dc, object) : nullptr) {}
-    ~TSelectionScope() { if (FOld) SelectObject(FDC, FOld); }
+    ~TSelectionScope()
+    {
+        if (FOld)
+            SelectObject(FDC, FOld);
+    }
     TSelectionScope(const TSelectionScope&) = delete;
     TSelectionScope& operator=(const TSelectionScope&) = delete;
 
@@ -251,9 +255,10 @@ private:
 class TPenScope {
 public:
     TPenScope(HDC dc, COLORREF color, int width)
-        : FOwn(width > 1 ? CreatePen(PS_SOLID, width, color) : nullptr),
-          FColor(dc, SetDCPenColor, color),
-          FSelect(dc, FOwn ? HGDIOBJ(FOwn.Get()) : GetStockObject(DC_PEN)) {}
+        : FOwn(width > 1 ? CreatePen(PS_SOLID, width, color) : nullptr), FColor(dc, SetDCPenColor, color),
+          FSelect(dc, FOwn ? HGDIOBJ(FOwn.Get()) : GetStockObject(DC_PEN))
+    {
+    }
 
 private:
     TGdiHandle<HPEN> FOwn;  // declared first, so it is deleted after being selected out
@@ -266,7 +271,9 @@ private:
 class TBrushScope {
 public:
     TBrushScope(HDC dc, COLORREF color, bool hollow)
-        : FColor(dc, SetDCBrushColor, color), FSelect(dc, GetStockObject(hollow ? NULL_BRUSH : DC_BRUSH)) {}
+        : FColor(dc, SetDCBrushColor, color), FSelect(dc, GetStockObject(hollow ? NULL_BRUSH : DC_BRUSH))
+    {
+    }
 
 private:
     TSettingScope<COLORREF> FColor;
@@ -278,7 +285,9 @@ class TTextScope {
 public:
     TTextScope(HDC dc, HFONT font, COLORREF color, bool transparent, COLORREF back)
         : FFont(dc, font), FColor(dc, SetTextColor, color), FMode(dc, SetBkMode, transparent ? TRANSPARENT : OPAQUE),
-          FBack(dc, SetBkColor, back) {}
+          FBack(dc, SetBkColor, back)
+    {
+    }
 
 private:
     TSelectionScope FFont;

@@ -19,7 +19,7 @@ namespace {
 bool UsablePath(const std::wstring& path)
 {
     return !path.empty() && path.size() < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos &&
-           !NamesDevice(path);
+        !NamesDevice(path);
 }
 
 // The ANSI text as the profile functions will see it, when the code page gives it back unchanged.
@@ -34,7 +34,10 @@ bool WideExactly(const AnsiString& text, std::wstring& wide)
 // itself: a write with no section, key and value is Windows' documented flush (it returns FALSE).
 // Wine 8 and Wine 10 also read a file anew once its time has changed (the full-disk test passes
 // without this call there).
-void DropCachedCopy(const std::wstring& path) { WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str()); }
+void DropCachedCopy(const std::wstring& path)
+{
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+}
 
 // A list that a profile function fills as texts ending in zeros, the list's end marked by one more;
 // a buffer too small makes the function return its size less 2.
@@ -58,12 +61,12 @@ std::vector<IniSectionView> ProfileView(const std::wstring& path)
     std::vector<IniSectionView> view;
     auto section = [&](const std::wstring& name) {
         view.push_back(IniSectionView{name, ProfileList([&](wchar_t* b, DWORD size) {
-            return GetPrivateProfileSectionW(name.c_str(), b, size, path.c_str());
-        })});
+                                          return GetPrivateProfileSectionW(name.c_str(), b, size, path.c_str());
+                                      })});
     };
     section(L"");  // the entries before the first section line, which the list of names leaves out
     for (const std::wstring& name :
-         ProfileList([&](wchar_t* b, DWORD size) { return GetPrivateProfileSectionNamesW(b, size, path.c_str()); }))
+         ProfileList([&](wchar_t*b, DWORD size) { return GetPrivateProfileSectionNamesW(b, size, path.c_str()); }))
         section(name);
     return view;
 }
@@ -193,8 +196,8 @@ void TIniFile::WriteEntry(const AnsiString& Section, const AnsiString& Ident, co
     const std::optional<std::string> bytes = FileBytes(FFileName);
     const std::vector<IniSectionView> before = ProfileView(FFileName);
     // The callers took the names: they are exact in the code page.
-    const bool written = WritePrivateProfileStringW(AnsiToWide(Section).c_str(), AnsiToWide(Ident).c_str(), value,
-                                                    FFileName.c_str());
+    const bool written =
+        WritePrivateProfileStringW(AnsiToWide(Section).c_str(), AnsiToWide(Ident).c_str(), value, FFileName.c_str());
     const std::vector<IniSectionView> after = ProfileView(FFileName);
     AnsiString text;
     const bool found = ReadEntry(Section, Ident, text);

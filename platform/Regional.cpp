@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-
 namespace {
 
 std::string LocaleText(LCTYPE type)
@@ -23,7 +22,10 @@ void ReadNames(std::array<std::string, N>& names, LCTYPE first)
         names[i] = LocaleText(first + static_cast<LCTYPE>(i));
 }
 
-bool ValidYearMax(long value) { return value >= 99 && value <= 9999; }
+bool ValidYearMax(long value)
+{
+    return value >= 99 && value <= 9999;
+}
 
 // The user's setting lies in the registry under the Gregorian calendar's number (1). Wine's
 // GetCalendarInfoA does not read it and always answers 2049, so the registry comes first.

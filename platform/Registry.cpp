@@ -10,7 +10,10 @@ namespace {
 constexpr size_t MaxValueName = 16383;
 
 // A name the ANSI functions pass whole: they end it at its first zero byte.
-bool WholeName(const AnsiString& name) { return name.find('\0') == AnsiString::npos; }
+bool WholeName(const AnsiString& name)
+{
+    return name.find('\0') == AnsiString::npos;
+}
 
 }  // namespace
 
@@ -71,7 +74,7 @@ bool TRegistry::OpenKeyReadOnly(const AnsiString& Key)
 bool TRegistry::ValueExists(const AnsiString& Name) const
 {
     return FCurrentKey && WholeName(Name) &&
-           RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+        RegQueryValueExA(FCurrentKey.Get(), Name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 HKEY TRegistry::Current() const
@@ -96,13 +99,16 @@ void TRegistry::ReadExact(const AnsiString& Name, DWORD type, void* data, DWORD 
     if (!WholeName(Name))
         throw Exception("Invalid value name");
     DWORD actualType = 0, actualSize = size;
-    const LONG rc = RegQueryValueExA(Current(), Name.c_str(), nullptr, &actualType, static_cast<BYTE*>(data),
-                                     &actualSize);
+    const LONG rc =
+        RegQueryValueExA(Current(), Name.c_str(), nullptr, &actualType, static_cast<BYTE*>(data), &actualSize);
     if (rc != ERROR_SUCCESS || actualType != type || actualSize != size)
         throw Exception("Invalid data type for '" + Name + "'");
 }
 
-bool TRegistry::WriteBool(const AnsiString& Name, bool Value) { return WriteInteger(Name, Value ? 1 : 0); }
+bool TRegistry::WriteBool(const AnsiString& Name, bool Value)
+{
+    return WriteInteger(Name, Value ? 1 : 0);
+}
 
 bool TRegistry::WriteInteger(const AnsiString& Name, int Value)
 {
@@ -124,11 +130,23 @@ bool TRegistry::WriteString(const AnsiString& Name, const AnsiString& Value)
     return WriteData(Name, REG_SZ, Value.c_str(), static_cast<DWORD>(Value.size() + 1));
 }
 
-bool TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value) { return WriteFloat(Name, Value.Val); }
-bool TRegistry::WriteDate(const AnsiString& Name, TDateTime Value) { return WriteFloat(Name, Value.Val); }
-bool TRegistry::WriteTime(const AnsiString& Name, TDateTime Value) { return WriteFloat(Name, Value.Val); }
+bool TRegistry::WriteDateTime(const AnsiString& Name, TDateTime Value)
+{
+    return WriteFloat(Name, Value.Val);
+}
+bool TRegistry::WriteDate(const AnsiString& Name, TDateTime Value)
+{
+    return WriteFloat(Name, Value.Val);
+}
+bool TRegistry::WriteTime(const AnsiString& Name, TDateTime Value)
+{
+    return WriteFloat(Name, Value.Val);
+}
 
-bool TRegistry::ReadBool(const AnsiString& Name) const { return ReadInteger(Name) != 0; }
+bool TRegistry::ReadBool(const AnsiString& Name) const
+{
+    return ReadInteger(Name) != 0;
+}
 
 int TRegistry::ReadInteger(const AnsiString& Name) const
 {
@@ -163,6 +181,15 @@ AnsiString TRegistry::ReadString(const AnsiString& Name) const
     }
 }
 
-TDateTime TRegistry::ReadDateTime(const AnsiString& Name) const { return TDateTime(ReadFloat(Name)); }
-TDateTime TRegistry::ReadDate(const AnsiString& Name) const { return TDateTime(ReadFloat(Name)); }
-TDateTime TRegistry::ReadTime(const AnsiString& Name) const { return TDateTime(ReadFloat(Name)); }
+TDateTime TRegistry::ReadDateTime(const AnsiString& Name) const
+{
+    return TDateTime(ReadFloat(Name));
+}
+TDateTime TRegistry::ReadDate(const AnsiString& Name) const
+{
+    return TDateTime(ReadFloat(Name));
+}
+TDateTime TRegistry::ReadTime(const AnsiString& Name) const
+{
+    return TDateTime(ReadFloat(Name));
+}

@@ -21,7 +21,10 @@ struct VersionNode {
     size_t ChildrenStart = 0, End = 0;
 };
 
-size_t Align4(size_t offset) { return (offset + 3) & ~size_t(3); }
+size_t Align4(size_t offset)
+{
+    return (offset + 3) & ~size_t(3);
+}
 
 WORD WordAt(const BYTE* block, size_t offset)
 {

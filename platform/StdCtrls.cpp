@@ -35,9 +35,8 @@ std::vector<int> FitAdvances(const std::vector<ABC>& chars, int gap, int limit, 
     std::vector<int> advances;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         const ABC& c = chars[i];
-        advances.push_back(i < spaces.size()
-                               ? c.abcA + int(c.abcB) + std::max(gap, spaces[i] - cut) - chars[i + 1].abcA
-                               : c.abcA + int(c.abcB) + c.abcC);
+        advances.push_back(i < spaces.size() ? c.abcA + int(c.abcB) + std::max(gap, spaces[i] - cut) - chars[i + 1].abcA
+                                             : c.abcA + int(c.abcB) + c.abcC);
     }
     return advances;
 }
@@ -45,16 +44,17 @@ std::vector<int> FitAdvances(const std::vector<ABC>& chars, int gap, int limit, 
 
 const TClassInfo& TLabel::ClassInfo()
 {
-    static const TClassInfo info("TLabel", [](TComponent* owner) { return new TLabel(owner); },
-                                 [](TClassInfo& i) {
-        AddControlProperties(i);
-        AddTextProperties(i);
-        i.Add<TLabel>("Transparent", [](TLabel& l, const TLayoutValue& v) { l.SetTransparent(v.AsBoolean()); });
-        i.Add<TLabel>("WordWrap", [](TLabel& l, const TLayoutValue& v) { l.SetWordWrap(v.AsBoolean()); });
-        i.Add<TLabel>("Layout", [](TLabel& l, const TLayoutValue& v) {
-            l.SetLayout(TTextLayout(v.AsEnum({{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}})));
+    static const TClassInfo info(
+        "TLabel", [](TComponent* owner) { return new TLabel(owner); },
+        [](TClassInfo& i) {
+            AddControlProperties(i);
+            AddTextProperties(i);
+            i.Add<TLabel>("Transparent", [](TLabel& l, const TLayoutValue& v) { l.SetTransparent(v.AsBoolean()); });
+            i.Add<TLabel>("WordWrap", [](TLabel& l, const TLayoutValue& v) { l.SetWordWrap(v.AsBoolean()); });
+            i.Add<TLabel>("Layout", [](TLabel& l, const TLayoutValue& v) {
+                l.SetLayout(TTextLayout(v.AsEnum({{"tlTop", tlTop}, {"tlCenter", tlCenter}, {"tlBottom", tlBottom}})));
+            });
         });
-    });
     return info;
 }
 

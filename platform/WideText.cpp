@@ -37,7 +37,10 @@ std::wstring AnsiToWide(std::string_view text)
     return wide;
 }
 
-AnsiString WideToAnsi(std::wstring_view text) { return Narrowed(text, nullptr); }
+AnsiString WideToAnsi(std::wstring_view text)
+{
+    return Narrowed(text, nullptr);
+}
 
 bool WideToAnsiExactly(std::wstring_view text, AnsiString& ansi)
 {

@@ -60,9 +60,9 @@ void SetWindowExceptionHandler(TWindowExceptionHandler handler)
 TWindowHandle CreateWindowFor(TMessageTarget& target, const TWindowParams& params)
 {
     RegisterWindowClass();
-    TWindowHandle window(CreateWindowExA(params.ExStyle, WindowClassName, params.Text, params.Style,
-                                         params.X, params.Y, params.Width, params.Height,
-                                         params.Parent, nullptr, GetModuleHandleA(nullptr), &target));
+    TWindowHandle window(CreateWindowExA(params.ExStyle, WindowClassName, params.Text, params.Style, params.X, params.Y,
+                                         params.Width, params.Height, params.Parent, nullptr, GetModuleHandleA(nullptr),
+                                         &target));
     if (!window)
         throw Exception("Cannot create a window");
     return window;
@@ -74,17 +74,20 @@ std::vector<HWND> VisibleThreadWindows(HWND except)
         HWND Except;
         std::vector<HWND> Windows;
     } collect{except, {}};
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND hwnd, LPARAM param) -> BOOL {
-        auto* c = reinterpret_cast<Collect*>(param);
-        if (hwnd != c->Except && IsWindowVisible(hwnd))
-            c->Windows.push_back(hwnd);
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&collect));
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* c = reinterpret_cast<Collect*>(param);
+            if (hwnd != c->Except && IsWindowVisible(hwnd))
+                c->Windows.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&collect));
     return std::move(collect.Windows);
 }
 
 TIconHandle LoadIconResource(const AnsiString& name)
 {
-    return TIconHandle(static_cast<HICON>(
-        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+    return TIconHandle(
+        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
 }

@@ -27,8 +27,8 @@ enum class DisplayText : std::uint8_t {
     LabelLap2,
     LabelLap3,
     ButtonStart,  // caption of the start/stop button
-    ButtonLap,    // caption of the lap/reset button
-    Title,        // the application title, the text of the task-bar button
+    ButtonLap,  // caption of the lap/reset button
+    Title,  // the application title, the text of the task-bar button
     Count
 };
 

@@ -14,7 +14,10 @@ constexpr double HighestValue = 2958466.0;  // exclusive: day 2958465 is 31 Dece
 
 }  // namespace
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int year, int month)
 {
@@ -67,9 +70,15 @@ bool SplitDateTime(double value, DateTimeParts& parts)
     return true;
 }
 
-double TimeFraction(int hour, int minute, int second) { return (hour * 3600.0 + minute * 60.0 + second) / 86400.0; }
+double TimeFraction(int hour, int minute, int second)
+{
+    return (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+}
 
-double CombineDayAndTime(double day, double time) { return day < 0 ? day - time : day + time; }
+double CombineDayAndTime(double day, double time)
+{
+    return day < 0 ? day - time : day + time;
+}
 
 int ExpandTwoDigitYear(int twoDigits, int windowMax)
 {

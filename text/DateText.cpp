@@ -187,7 +187,9 @@ bool ScanDate(Scanner& sc, const RegionalSettings& s, int maxYearDigits, double&
         bool ok = true;
         switch (it.Letter) {
         case 0: ok = sc.Exact(it.Literal); break;
-        case 'd': ok = it.Count <= 2 ? sc.Number(2, d) : sc.Name(it.Count == 3 ? s.AbbrevDayNames : s.DayNames, ignored); break;
+        case 'd':
+            ok = it.Count <= 2 ? sc.Number(2, d) : sc.Name(it.Count == 3 ? s.AbbrevDayNames : s.DayNames, ignored);
+            break;
         case 'M':
             if (it.Count <= 2)
                 ok = sc.Number(2, m);
@@ -220,7 +222,10 @@ bool ScanTime(Scanner& sc, const RegionalSettings& s, double& time)
         bool ok = true;
         switch (it.Letter) {
         case 0: ok = sc.Exact(it.Literal); break;
-        case 'h': twelveHour = true; ok = sc.Number(2, h) && h >= 1 && h <= 12; break;
+        case 'h':
+            twelveHour = true;
+            ok = sc.Number(2, h) && h >= 1 && h <= 12;
+            break;
         case 'H': ok = sc.Number(2, h) && h <= 23; break;
         case 'm': ok = sc.Number(2, m) && m <= 59; break;
         case 's': ok = sc.Number(2, sec) && sec <= 59; break;
@@ -310,8 +315,7 @@ bool ParseDateText(std::string_view text, DateTextKind kind, const RegionalSetti
 {
     // A picture such as "yyMMdd" lets a four-digit reading of the year take the month's digits:
     // two-digit years are then tried too.
-    return ParseWithYearDigits(text, kind, settings, 4, value) ||
-           ParseWithYearDigits(text, kind, settings, 2, value);
+    return ParseWithYearDigits(text, kind, settings, 4, value) || ParseWithYearDigits(text, kind, settings, 2, value);
 }
 
 bool StoredDateText(double value, DateTextKind kind, const RegionalSettings& settings, std::string& text)
@@ -325,8 +329,8 @@ bool StoredDateText(double value, DateTextKind kind, const RegionalSettings& set
     const double day = static_cast<double>(p.DayNumber);
     const double time = TimeFraction(seconds / 3600, seconds / 60 % 60, seconds % 60);
     const double expected = kind == DateTextKind::Date ? day
-                            : kind == DateTextKind::Time ? time
-                                                         : CombineDayAndTime(day, time);
+        : kind == DateTextKind::Time                   ? time
+                                                       : CombineDayAndTime(day, time);
     double read = 0;
     if (!ParseDateText(candidate, kind, settings, read) || read != expected)
         return false;

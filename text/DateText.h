@@ -12,7 +12,7 @@
 // The regional settings that shape the date and time texts; the platform fills them from the user's.
 struct RegionalSettings {
     std::string ShortDate = "dd/MM/yyyy";  // a date picture: d, M, y (and the era g) and literals
-    std::string LongTime = "HH:mm:ss";     // a time picture: h, H, m, s, t and literals
+    std::string LongTime = "HH:mm:ss";  // a time picture: h, H, m, s, t and literals
     std::string AmDesignator = "AM";
     std::string PmDesignator = "PM";
     std::array<std::string, 7> DayNames, AbbrevDayNames;  // Monday first
@@ -21,8 +21,8 @@ struct RegionalSettings {
 };
 
 enum class DateTextKind {
-    Date,      // the short date picture; reading gives the time 00:00:00
-    Time,      // the long time picture; reading gives day 0
+    Date,  // the short date picture; reading gives the time 00:00:00
+    Time,  // the long time picture; reading gives day 0
     DateTime,  // the date text, then a blank and the time text when the time of day is not 00:00:00
 };
 

@@ -5,13 +5,25 @@
 namespace {
 
 // What some reader strips from the ends of a value or key.
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a';
+}
 
-bool HasBlankEnd(std::string_view s) { return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back())); }
+bool HasBlankEnd(std::string_view s)
+{
+    return !s.empty() && (IsBlank(s.front()) || IsBlank(s.back()));
+}
 
-bool IsQuote(char c) { return c == '"' || c == '\''; }
+bool IsQuote(char c)
+{
+    return c == '"' || c == '\'';
+}
 
-bool HasLineBreakOrZero(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos; }
+bool HasLineBreakOrZero(std::string_view s)
+{
+    return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
+}
 
 // The part of a and b between their longest common beginning and end: [begin, endA) of a and
 // [begin, endB) of b.
@@ -32,7 +44,10 @@ Difference DifferenceOf(const std::vector<T>& a, const std::vector<T>& b)
 }
 
 // One element replaced, added or removed at most.
-bool OneEditAtMost(const Difference& d) { return d.EndA - d.Begin <= 1 && d.EndB - d.Begin <= 1; }
+bool OneEditAtMost(const Difference& d)
+{
+    return d.EndA - d.Begin <= 1 && d.EndB - d.Begin <= 1;
+}
 
 }  // namespace
 
@@ -60,7 +75,7 @@ bool IniValueText(std::string_view text, std::string& stored)
 bool IsIniKeyName(std::string_view name)
 {
     return !name.empty() && name.find('=') == name.npos && !HasLineBreakOrZero(name) && name.front() != '[' &&
-           name.front() != ';' && !HasBlankEnd(name);
+        name.front() != ';' && !HasBlankEnd(name);
 }
 
 bool IsIniSectionName(std::string_view name)
@@ -90,8 +105,8 @@ bool NamesDevice(std::wstring_view path)
             return true;
     // COM and LPT with a digit 1 to 9, or a superscript one, two or three.
     return upper.size() == 4 && (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
-           ((upper[3] >= L'1' && upper[3] <= L'9') || upper[3] == L'\u00B9' || upper[3] == L'\u00B2' ||
-            upper[3] == L'\u00B3');
+        ((upper[3] >= L'1' && upper[3] <= L'9') || upper[3] == L'\u00B9' || upper[3] == L'\u00B2' ||
+         upper[3] == L'\u00B3');
 }
 
 bool ChangesOneEntryAtMost(const std::vector<IniSectionView>& before, const std::vector<IniSectionView>& after)
@@ -102,7 +117,7 @@ bool ChangesOneEntryAtMost(const std::vector<IniSectionView>& before, const std:
     const bool inBefore = d.EndA > d.Begin, inAfter = d.EndB > d.Begin;
     if (inBefore && inAfter)  // one section changed: in one entry, under its own name
         return before[d.Begin].Name == after[d.Begin].Name &&
-               OneEditAtMost(DifferenceOf(before[d.Begin].Entries, after[d.Begin].Entries));
+            OneEditAtMost(DifferenceOf(before[d.Begin].Entries, after[d.Begin].Entries));
     if (inAfter)  // a section added, with the one entry
         return after[d.Begin].Entries.size() <= 1;
     if (inBefore)  // a section gone, with its one entry

@@ -15,9 +15,9 @@
 extern const size_t MaxIniValueLength;
 
 // The value as the file keeps it: the text itself, or the text inside one pair of double quotes
-// when it starts or ends with a blank or is enclosed in a pair of quotes (a reader strips such a pair and keeps what lies
-// inside it). False when no reader can give the text back: it holds a CR, LF or zero byte (the
-// file is line-based, and the functions take zero-terminated texts), or it is too long.
+// when it starts or ends with a blank or is enclosed in a pair of quotes (a reader strips such a pair and keeps what
+// lies inside it). False when no reader can give the text back: it holds a CR, LF or zero byte (the file is line-based,
+// and the functions take zero-terminated texts), or it is too long.
 bool IniValueText(std::string_view text, std::string& stored);
 // A key that can be written and found again: not empty, no "=", CR, LF or zero byte, not starting
 // with "[" (a section line) or ";" (a comment), no blank at either end.

@@ -9,7 +9,10 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int HexDigit(char c)
 {
@@ -22,7 +25,10 @@ int HexDigit(char c)
     return -1;
 }
 
-std::string_view PointOr(std::string_view separator) { return separator.empty() ? "." : separator; }
+std::string_view PointOr(std::string_view separator)
+{
+    return separator.empty() ? "." : separator;
+}
 
 // The C text of a double as FloatText writes it, with a point.
 std::string PlainFloatText(double value)
@@ -73,7 +79,10 @@ bool ConvertPlain(const std::string& plain, double& value)
     return true;
 }
 
-bool SameBits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool SameBits(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
 
 std::string WithSeparator(std::string plain, std::string_view separator)
 {

@@ -10,7 +10,10 @@
 
 namespace {
 
-ClockReading At(std::int64_t ms) { return {std::int32_t(ms / 1000), std::int32_t(ms % 1000)}; }
+ClockReading At(std::int64_t ms)
+{
+    return {std::int32_t(ms / 1000), std::int32_t(ms % 1000)};
+}
 
 void BaselineFormatOneText(benchmark::State& state)
 {

@@ -38,9 +38,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
         EndPaint(hwnd, &ps);
         return 0;
     }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(hwnd, msg, wp, lp);
 }
@@ -60,8 +58,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int show)
     ReleaseDC(nullptr, screen);
     RECT r{0, 0, MulDiv(172, dpi, 96), MulDiv(90, dpi, 96)};
     AdjustWindowRect(&r, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE);
-    HWND hwnd = CreateWindowA(wc.lpszClassName, "Minimal stopwatch", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU,
-                              400, 100, r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
+    HWND hwnd = CreateWindowA(wc.lpszClassName, "Minimal stopwatch", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, 400, 100,
+                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, instance, nullptr);
     SetTimer(hwnd, 1, 20, nullptr);
     ShowWindow(hwnd, show);
     MSG msg;

@@ -1,5 +1,5 @@
-// Test probe run under Wine beside the program, per-monitor DPI aware as the program is: lists the top-level windows with their class,
-// visibility, window rectangle, client rectangle (in screen coordinates) and title, names the
+// Test probe run under Wine beside the program, per-monitor DPI aware as the program is: lists the top-level windows
+// with their class, visibility, window rectangle, client rectangle (in screen coordinates) and title, names the
 // foreground window, sends the program's windows the requests a user or the shell would, and
 // holds the program's position mutex for as long as a test wants.
 //   winprobe list
@@ -35,8 +35,8 @@ BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM)
     POINT origin{0, 0};
     ClientToScreen(hwnd, &origin);
     std::printf("%p|%s|%d|%ld,%ld,%ld,%ld|%ld,%ld,%ld,%ld|%s\n", static_cast<void*>(hwnd), cls,
-                IsWindowVisible(hwnd) ? 1 : 0, r.left, r.top, r.right - r.left, r.bottom - r.top, origin.x,
-                origin.y, c.right, c.bottom, title);
+                IsWindowVisible(hwnd) ? 1 : 0, r.left, r.top, r.right - r.left, r.bottom - r.top, origin.x, origin.y,
+                c.right, c.bottom, title);
     return TRUE;
 }
 
@@ -151,7 +151,9 @@ int main(int argc, char** argv)
     if (argc == 5 && std::strcmp(argv[1], "move") == 0) {
         const auto hwnd = reinterpret_cast<HWND>(std::strtoull(argv[2], nullptr, 16));
         return SetWindowPos(hwnd, nullptr, std::atoi(argv[3]), std::atoi(argv[4]), 0, 0,
-                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE)
+            ? 0
+            : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "hold") == 0)
         return Hold(argv[2], argv[3]);

@@ -45,9 +45,9 @@ TEST(AlignChildren, PlacesEachAlignValueAloneAtItsSide)
         Bounds Expected;
     };
     const Case cases[] = {
-        {alTop, {2, 2, 96, 15}},     // across the space at its own height
+        {alTop, {2, 2, 96, 15}},  // across the space at its own height
         {alBottom, {2, 63, 96, 15}},  // 2 + 76 - 15
-        {alLeft, {2, 2, 30, 76}},    // down the space at its own width
+        {alLeft, {2, 2, 30, 76}},  // down the space at its own width
         {alRight, {68, 2, 30, 76}},  // 2 + 96 - 30
         {alClient, {2, 2, 96, 76}},
     };
@@ -62,27 +62,28 @@ TEST(AlignChildren, PlacesTopThenBottomThenLeftThenRightThenClientEachInWhatIsLe
 {
     // Stored in an order unlike the placing order; two of a kind stack in stored order.
     const std::vector<ChildBounds> children = {
-        {alClient, true, {0, 0, 1, 1}},     // 0
-        {alRight, true, {0, 0, 12, 5}},     // 1
-        {alLeft, true, {0, 0, 10, 5}},      // 2
-        {alBottom, true, {0, 0, 5, 6}},     // 3
-        {alTop, true, {0, 0, 5, 8}},        // 4
-        {alNone, true, {50, 50, 7, 7}},     // 5: not placed
-        {alTop, false, {0, 0, 5, 30}},      // 6: hidden, takes no space
-        {alTop, true, {0, 0, 5, 4}},        // 7
-        {alLeft, true, {0, 0, 11, 5}},      // 8
-        {alClient, true, {0, 0, 1, 1}},     // 9: a second client one gets the same rest
+        {alClient, true, {0, 0, 1, 1}},  // 0
+        {alRight, true, {0, 0, 12, 5}},  // 1
+        {alLeft, true, {0, 0, 10, 5}},  // 2
+        {alBottom, true, {0, 0, 5, 6}},  // 3
+        {alTop, true, {0, 0, 5, 8}},  // 4
+        {alNone, true, {50, 50, 7, 7}},  // 5: not placed
+        {alTop, false, {0, 0, 5, 30}},  // 6: hidden, takes no space
+        {alTop, true, {0, 0, 5, 4}},  // 7
+        {alLeft, true, {0, 0, 11, 5}},  // 8
+        {alClient, true, {0, 0, 1, 1}},  // 9: a second client one gets the same rest
     };
-    ExpectPlacements(children, {
-                                   {4, {2, 2, 96, 8}},
-                                   {7, {2, 10, 96, 4}},
-                                   {3, {2, 72, 96, 6}},   // bottom 78 - 6
-                                   {2, {2, 14, 10, 58}},  // the height between 14 and 72
-                                   {8, {12, 14, 11, 58}},
-                                   {1, {86, 14, 12, 58}},  // right 98 - 12
-                                   {0, {23, 14, 63, 58}},
-                                   {9, {23, 14, 63, 58}},
-                               });
+    ExpectPlacements(children,
+                     {
+                         {4, {2, 2, 96, 8}},
+                         {7, {2, 10, 96, 4}},
+                         {3, {2, 72, 96, 6}},  // bottom 78 - 6
+                         {2, {2, 14, 10, 58}},  // the height between 14 and 72
+                         {8, {12, 14, 11, 58}},
+                         {1, {86, 14, 12, 58}},  // right 98 - 12
+                         {0, {23, 14, 63, 58}},
+                         {9, {23, 14, 63, 58}},
+                     });
 }
 
 TEST(AlignChildren, LetsTheSpaceRunOutWithoutClampingIt)
@@ -98,7 +99,7 @@ TEST(FollowAnchors, KeepsEachAnchoredDistanceForEveryCombination)
     const Bounds b{10, 20, 30, 40};
     struct Case {
         TAnchors Anchors;
-        Bounds Grown;   // by dx 12, dy 8
+        Bounds Grown;  // by dx 12, dy 8
         Bounds Shrunk;  // by dx -7, dy -5: a half rounds toward zero
     };
     const Case cases[] = {
@@ -131,9 +132,9 @@ TEST(FitChildren, FitsTheFurthestVisibleUnalignedChildPlusInsetAndFrame)
 {
     const Size frame{4, 6};
     const std::vector<ChildBounds> children = {
-        {alNone, true, {10, 5, 30, 20}},     // right 40, bottom 25
-        {alNone, true, {-5, 30, 20, 12}},    // right 15, bottom 42
-        {alNone, false, {0, 0, 500, 500}},   // hidden
+        {alNone, true, {10, 5, 30, 20}},  // right 40, bottom 25
+        {alNone, true, {-5, 30, 20, 12}},  // right 15, bottom 42
+        {alNone, false, {0, 0, 500, 500}},  // hidden
         {alClient, true, {0, 0, 900, 900}},  // aligned
     };
     const std::optional<Size> fit = FitChildren(children, 3, frame);

@@ -44,8 +44,8 @@ std::vector<Shown> Show(const std::vector<std::uint32_t>& pixels)
     return shown;
 }
 
-std::vector<Shown> Scale(const std::vector<std::uint32_t>& source, int width, int height, int frames,
-                         int frameWidth, int frameHeight)
+std::vector<Shown> Scale(const std::vector<std::uint32_t>& source, int width, int height, int frames, int frameWidth,
+                         int frameHeight)
 {
     std::vector<std::uint32_t> dest(std::size_t(frames * frameWidth * frameHeight), 0xFF000000u);
     AreaMeanScale(source.data(), width, height, frames, dest.data(), frameWidth, frameHeight);
@@ -65,19 +65,27 @@ TEST(AreaMeanScale, GivesEachPixelTheMeanOfTheAreaItCovers)
     };
     const Case cases[] = {
         {"2 x 2 to 1: the mean of four, each channel on its own",
-         {Rgb(0, 255, 10), Rgb(40, 255, 20), Rgb(80, 0, 30), Rgb(120, 0, 40)}, 2, 2, 1, 1,
+         {Rgb(0, 255, 10), Rgb(40, 255, 20), Rgb(80, 0, 30), Rgb(120, 0, 40)},
+         2,
+         2,
+         1,
+         1,
          {Rgb(60, 128, 25)}},  // 127.5 rounds up
-        {"3 to 2 across: a whole pixel and half of the middle one, over 1.5",
-         Greys({0, 90, 180}), 3, 1, 2, 1, Greys({30, 150})},
+        {"3 to 2 across: a whole pixel and half of the middle one, over 1.5", Greys({0, 90, 180}), 3, 1, 2, 1,
+         Greys({30, 150})},
         {"3 to 2 down", Greys({0, 90, 180}), 1, 3, 1, 2, Greys({30, 150})},
         {"4 to 3: thirds of the inner pixels", Greys({0, 100, 200, 40}), 4, 1, 3, 1,
          Greys({25, 150, 80})},  // (0 + 100 / 3) * 3 / 4, (200 / 3 + 400 / 3) * 3 / 4, (200 / 3 + 40) * 3 / 4
         {"1 / 3 rounds down, 170 1 / 3 too", Greys({0, 1, 255}), 3, 1, 2, 1, Greys({0, 170})},
         {"3 x 3 to 2 x 2 in both directions", Greys({0, 30, 60, 90, 120, 150, 180, 210, 240}), 3, 3, 2, 2,
          Greys({40, 80, 160, 200})},  // 30 (x + 3 y) at the means x, y of 1/3 and 5/3
-        {"2 to 3: the middle one half of each, 15.5 rounding up", Greys({10, 21}), 2, 1, 3, 1,
-         Greys({10, 16, 21})},
-        {"1 to 3 repeats the pixel, all four bytes but the fourth", {0xFF123456u}, 1, 1, 3, 1,
+        {"2 to 3: the middle one half of each, 15.5 rounding up", Greys({10, 21}), 2, 1, 3, 1, Greys({10, 16, 21})},
+        {"1 to 3 repeats the pixel, all four bytes but the fourth",
+         {0xFF123456u},
+         1,
+         1,
+         3,
+         1,
          {0x123456u, 0x123456u, 0x123456u}},
         {"the same size copies", Greys({7, 8, 9, 10}), 2, 2, 2, 2, Greys({7, 8, 9, 10})},
     };

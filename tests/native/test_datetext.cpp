@@ -19,8 +19,8 @@ RegionalSettings English(const char* shortDate, const char* longTime)
     s.LongTime = longTime;
     s.DayNames = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
     s.AbbrevDayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    s.MonthNames = {"January", "February", "March", "April", "May", "June",
-                    "July", "August", "September", "October", "November", "December"};
+    s.MonthNames = {"January", "February", "March",     "April",   "May",      "June",
+                    "July",    "August",   "September", "October", "November", "December"};
     s.AbbrevMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     return s;
 }
@@ -37,10 +37,16 @@ RegionalSettings WithWindow(RegionalSettings s, int max)
     return s;
 }
 
-double Day(int y, int m, int d) { return static_cast<double>(DayNumberOf(y, m, d)); }
+double Day(int y, int m, int d)
+{
+    return static_cast<double>(DayNumberOf(y, m, d));
+}
 
 // The moment a value names, in seconds from day 0: its day, then its fraction's time of day.
-double Moment(double v) { return std::trunc(v) * 86400 + std::fabs(v - std::trunc(v)) * 86400; }
+double Moment(double v)
+{
+    return std::trunc(v) * 86400 + std::fabs(v - std::trunc(v)) * 86400;
+}
 
 }  // namespace
 
@@ -51,8 +57,8 @@ TEST(Calendar, DayNumbersAtTheEndsAndAroundDayZero)
         long long Number;
     };
     const Case cases[] = {
-        {1899, 12, 30, 0},  {1899, 12, 29, -1},        {1900, 1, 1, 2},          {1900, 3, 1, 61},
-        {2000, 2, 29, 36585}, {2023, 3, 15, 45000},    {1, 1, 1, -693593},       {9999, 12, 31, 2958465},
+        {1899, 12, 30, 0},    {1899, 12, 29, -1},   {1900, 1, 1, 2},    {1900, 3, 1, 61},
+        {2000, 2, 29, 36585}, {2023, 3, 15, 45000}, {1, 1, 1, -693593}, {9999, 12, 31, 2958465},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DayNumberOf(c.Year, c.Month, c.Day), c.Number) << c.Year << "-" << c.Month << "-" << c.Day;
@@ -102,8 +108,7 @@ TEST(Calendar, SplitTakesOnlyFiniteValuesOfTheYearsOneTo9999)
         ASSERT_EQ(SplitDateTime(c.Value, p), c.Ok) << c.Value;
         if (c.Ok) {
             EXPECT_EQ(p.Date.Year, c.Year) << c.Value;
-            EXPECT_EQ(p.Hour * 3600 + p.Minute * 60 + p.Second, c.Hour * 3600 + c.Minute * 60 + c.Second)
-                << c.Value;
+            EXPECT_EQ(p.Hour * 3600 + p.Minute * 60 + p.Second, c.Hour * 3600 + c.Minute * 60 + c.Second) << c.Value;
         }
     }
 }
@@ -114,7 +119,7 @@ TEST(Calendar, TwoDigitYearsLieInTheWindow)
         int TwoDigits, Max, Year;
     };
     const Case cases[] = {
-        {50, 2049, 1950}, {49, 2049, 2049}, {0, 2049, 2000}, {99, 2049, 1999},
+        {50, 2049, 1950}, {49, 2049, 2049}, {0, 2049, 2000},  {99, 2049, 1999},
         {29, 2029, 2029}, {30, 2029, 1930}, {99, 2099, 2099}, {0, 2099, 2000},
     };
     for (const Case& c : cases)

@@ -24,16 +24,16 @@ TEST(DisplayScale, ScalesDesignLengthsToTheNearestPixelAndBackExactly)
     };
     const Row rows[] = {
         {0, {0, 0, 0, 0, 0, 0}},
-        {1, {1, 1, 2, 2, 2, 3}},          // 1.25 1.5 1.75
-        {2, {2, 3, 3, 4, 4, 6}},          // 2.5 3 3.5
-        {3, {3, 4, 5, 5, 6, 9}},          // 3.75 4.5 5.25
-        {5, {5, 6, 8, 9, 10, 15}},        // 6.25 7.5 8.75
-        {7, {7, 9, 11, 12, 14, 21}},      // 8.75 10.5 12.25
-        {13, {13, 16, 20, 23, 26, 39}},   // 16.25 19.5 22.75
-        {22, {22, 28, 33, 39, 44, 66}},   // 27.5 33 38.5
+        {1, {1, 1, 2, 2, 2, 3}},  // 1.25 1.5 1.75
+        {2, {2, 3, 3, 4, 4, 6}},  // 2.5 3 3.5
+        {3, {3, 4, 5, 5, 6, 9}},  // 3.75 4.5 5.25
+        {5, {5, 6, 8, 9, 10, 15}},  // 6.25 7.5 8.75
+        {7, {7, 9, 11, 12, 14, 21}},  // 8.75 10.5 12.25
+        {13, {13, 16, 20, 23, 26, 39}},  // 16.25 19.5 22.75
+        {22, {22, 28, 33, 39, 44, 66}},  // 27.5 33 38.5
         {90, {90, 113, 135, 158, 180, 270}},  // 112.5 135 157.5
         {172, {172, 215, 258, 301, 344, 516}},
-        {-1, {-1, -1, -2, -2, -2, -3}},   // halves away from zero
+        {-1, {-1, -1, -2, -2, -2, -3}},  // halves away from zero
         {-11, {-11, -14, -17, -19, -22, -33}},  // -13.75 -16.5 -19.25
         {-13, {-13, -16, -20, -23, -26, -39}},
     };
@@ -52,13 +52,12 @@ TEST(DisplayScale, TakesPixelsBackToTheNearestDesignLength)
         int Design[6];  // at each of Dpis
     };
     const Row rows[] = {
-        {1, {1, 1, 1, 1, 1, 0}},        // 0.8 0.67 0.57 0.5 0.33
-        {2, {2, 2, 1, 1, 1, 1}},        // 1.6 1.33 1.14 1 0.67
-        {3, {3, 2, 2, 2, 2, 1}},        // 2.4 2 1.71 1.5 1
-        {5, {5, 4, 3, 3, 3, 2}},        // 4 3.33 2.86 2.5 1.67
+        {1, {1, 1, 1, 1, 1, 0}},  // 0.8 0.67 0.57 0.5 0.33
+        {2, {2, 2, 1, 1, 1, 1}},  // 1.6 1.33 1.14 1 0.67
+        {3, {3, 2, 2, 2, 2, 1}},  // 2.4 2 1.71 1.5 1
+        {5, {5, 4, 3, 3, 3, 2}},  // 4 3.33 2.86 2.5 1.67
         {-1, {-1, -1, -1, -1, -1, 0}},  // -0.5 at 192 goes away from zero
-        {-3, {-3, -2, -2, -2, -2, -1}},
-        {-17, {-17, -14, -11, -10, -9, -6}},  // -13.6 -11.33 -9.71 -8.5 -5.67
+        {-3, {-3, -2, -2, -2, -2, -1}}, {-17, {-17, -14, -11, -10, -9, -6}},  // -13.6 -11.33 -9.71 -8.5 -5.67
     };
     for (const Row& row : rows)
         for (int i = 0; i < 6; ++i) {
@@ -92,7 +91,8 @@ TEST(MulDivRounded, RoundsHalvesAwayFromZeroAndGivesMinusOneAsMulDivDoes)
         {5, 7, 0, -1},  // no denominator
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Number) + " * " + std::to_string(c.Numerator) + " / " + std::to_string(c.Denominator));
+        SCOPED_TRACE(std::to_string(c.Number) + " * " + std::to_string(c.Numerator) + " / " +
+                     std::to_string(c.Denominator));
         EXPECT_EQ(MulDivRounded(c.Number, c.Numerator, c.Denominator), c.Result);
     }
     EXPECT_EQ(ScaleFromDpi(10, 0), -1);
@@ -102,8 +102,8 @@ TEST(MulDivRounded, RoundsHalvesAwayFromZeroAndGivesMinusOneAsMulDivDoes)
 // Under Wine, against the system's own MulDiv, which the form library used before.
 TEST(MulDivRounded, GivesWhatMulDivGives)
 {
-    const int numbers[] = {INT_MIN, -INT_MAX, -1000003, -70001, -17, -11, -3, -2, -1, 0,
-                           1, 2, 3, 5, 11, 22, 172, 70001, 1000003, INT_MAX};
+    const int numbers[] = {INT_MIN, -INT_MAX, -1000003, -70001, -17, -11, -3,  -2,    -1,      0,
+                           1,       2,        3,        5,      11,  22,  172, 70001, 1000003, INT_MAX};
     const int divisors[] = {-INT_MAX, -288, -192, -96, -3, -2, -1, 0, 1, 2, 3, 7, 96, 120, 144, 168, 192, 288, INT_MAX};
     for (int a : numbers)
         for (int b : numbers)
@@ -132,9 +132,8 @@ TEST(DisplayScale, PicksTheNearestDrawnScaleAtOrAboveElseTheLargest)
         int ArtDpi;
         const char* Suffix;
     } cases[] = {
-        {72, 96, ""},       {96, 96, ""},       {97, 144, "_150"},  {120, 144, "_150"},
-        {144, 144, "_150"}, {145, 192, "_200"}, {168, 192, "_200"}, {192, 192, "_200"},
-        {193, 192, "_200"}, {288, 192, "_200"},
+        {72, 96, ""},       {96, 96, ""},       {97, 144, "_150"},  {120, 144, "_150"}, {144, 144, "_150"},
+        {145, 192, "_200"}, {168, 192, "_200"}, {192, 192, "_200"}, {193, 192, "_200"}, {288, 192, "_200"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Dpi) + " dpi");

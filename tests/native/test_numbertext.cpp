@@ -16,7 +16,10 @@
 
 namespace {
 
-unsigned SeedFromTime() { return std::random_device{}(); }
+unsigned SeedFromTime()
+{
+    return std::random_device{}();
+}
 
 }  // namespace
 
@@ -100,30 +103,14 @@ TEST(ParseFloatText, TakesOnlyTheGivenSeparatorAndRefusesOverflow)
         double Value;
     };
     const Case cases[] = {
-        {"2.5", ".", true, 2.5},
-        {"2,5", ",", true, 2.5},
-        {",5", ",", true, 0.5},
-        {"5.", ".", true, 5},
-        {"+1.5", ".", true, 1.5},
-        {"-2.5E-07", ".", true, -2.5e-7},
-        {"1e300", ".", true, 1e300},
-        {"1E+300", ",", true, 1e300},
-        {"2::5", "::", true, 2.5},
-        {"1e-400", ".", true, 0},
-        {"1,5", ".", false, 0},
-        {"1.5", ",", false, 0},
-        {"1e400", ".", false, 0},
-        {"-1e400", ".", false, 0},
-        {"1E", ".", false, 0},
-        {"E5", ".", false, 0},
-        {".", ".", false, 0},
-        {"", ".", false, 0},
-        {"--1", ".", false, 0},
-        {" 1", ".", false, 0},
-        {"1 ", ".", false, 0},
-        {"1.5.2", ".", false, 0},
-        {"INF", ".", false, 0},
-        {"NAN", ".", false, 0},
+        {"2.5", ".", true, 2.5},     {"2,5", ",", true, 2.5},      {",5", ",", true, 0.5},
+        {"5.", ".", true, 5},        {"+1.5", ".", true, 1.5},     {"-2.5E-07", ".", true, -2.5e-7},
+        {"1e300", ".", true, 1e300}, {"1E+300", ",", true, 1e300}, {"2::5", "::", true, 2.5},
+        {"1e-400", ".", true, 0},    {"1,5", ".", false, 0},       {"1.5", ",", false, 0},
+        {"1e400", ".", false, 0},    {"-1e400", ".", false, 0},    {"1E", ".", false, 0},
+        {"E5", ".", false, 0},       {".", ".", false, 0},         {"", ".", false, 0},
+        {"--1", ".", false, 0},      {" 1", ".", false, 0},        {"1 ", ".", false, 0},
+        {"1.5.2", ".", false, 0},    {"INF", ".", false, 0},       {"NAN", ".", false, 0},
         {"0x10", ".", false, 0},
     };
     for (const Case& c : cases) {
@@ -300,7 +287,11 @@ TEST(IniValueText, QuotesWhatAReaderWouldStripAndRefusesLineBreaks)
         {"\ttab", true, "\"\ttab\""},
         {"vt\v", true, "\"vt\v\""},
         {"ff\f", true, "\"ff\f\""},
-        {"\x1a" "eof", true, "\"\x1a" "eof\""},
+        {"\x1a"
+         "eof",
+         true,
+         "\"\x1a"
+         "eof\""},
         {"\"quoted\"", true, "\"\"quoted\"\""},
         {"'single'", true, "\"'single'\""},
         {"\"\"", true, "\"\"\"\""},
@@ -330,11 +321,10 @@ TEST(IsIniKeyName, OnlyNamesThatAreFoundAgain)
         bool Ok;
     };
     const Case cases[] = {
-        {"FormMainTop", true},  {"a b", true},       {"x]y", true},     {"#hash", true},
-        {"\"q\"", true},        {"mid;semi", true},  {"mid[br", true},  {"", false},
-        {"k=v", false},         {"[sec]", false},    {";comment", false}, {" sp ", false},
-        {"sp ", false},         {"\tsp", false},     {"sp\v", false},   {"sp\f", false},
-        {"\x1asp", false},      {"a\rb", false},     {"a\nb", false},   {std::string("a\0b", 3), false},
+        {"FormMainTop", true}, {"a b", true},     {"x]y", true},   {"#hash", true}, {"\"q\"", true},
+        {"mid;semi", true},    {"mid[br", true},  {"", false},     {"k=v", false},  {"[sec]", false},
+        {";comment", false},   {" sp ", false},   {"sp ", false},  {"\tsp", false}, {"sp\v", false},
+        {"sp\f", false},       {"\x1asp", false}, {"a\rb", false}, {"a\nb", false}, {std::string("a\0b", 3), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsIniKeyName(c.Name), c.Ok) << '"' << c.Name << '"';
@@ -401,7 +391,8 @@ TEST(IniFileView, OneEntryChangedAtMost)
         {"one replaced", {{L"", {L"a=1", L"b=new", L"c=3"}}, {L"Other", {L"x=1"}}}, true},
         {"one added", {{L"", {L"a=1", L"b=2", L"c=3", L"d=4"}}, {L"Other", {L"x=1"}}}, true},
         {"one removed", {{L"", {L"a=1", L"c=3"}}, {L"Other", {L"x=1"}}}, true},
-        {"a section added with its entry", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1"}}},
+        {"a section added with its entry",
+         {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1"}}},
          true},
         {"a section gone with its one entry", {{L"", {L"a=1", L"b=2", L"c=3"}}}, true},
         {"two replaced", {{L"", {L"a=new", L"b=new", L"c=3"}}, {L"Other", {L"x=1"}}}, false},
@@ -409,7 +400,8 @@ TEST(IniFileView, OneEntryChangedAtMost)
         {"the last entry cut", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x="}}, {L"New", {L"n=1"}}}, false},
         {"one entry in each of two sections", {{L"", {L"a=1", L"b=2"}}, {L"Other", {L"x=2"}}}, false},
         {"a section renamed", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Another", {L"x=1"}}}, false},
-        {"a section added with two entries", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1", L"m=2"}}},
+        {"a section added with two entries",
+         {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1", L"m=2"}}},
          false},
         {"everything lost", {{L"", {}}}, false},
     };

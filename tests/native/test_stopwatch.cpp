@@ -19,9 +19,15 @@ ClockReading After(ClockReading from, std::int64_t ms)
     return {std::int32_t(total / 1000), std::int32_t(total % 1000)};
 }
 
-std::vector<DT> List(const TextChanges& changes) { return {changes.begin(), changes.end()}; }
+std::vector<DT> List(const TextChanges& changes)
+{
+    return {changes.begin(), changes.end()};
+}
 
-std::string Title(const char* time) { return std::string(time) + TitleSuffix; }
+std::string Title(const char* time)
+{
+    return std::string(time) + TitleSuffix;
+}
 
 struct StopwatchTest : ::testing::Test {
     Stopwatch sw;
@@ -47,10 +53,15 @@ TEST_F(StopwatchTest, FreshStateShowsZerosAndStartClear)
 
 TEST_F(StopwatchTest, OneTickSplitsAndFormatsTheElapsedTime)
 {
-    struct Case { std::int64_t elapsed; const char* mins; const char* secs; const char* milli; };
+    struct Case {
+        std::int64_t elapsed;
+        const char* mins;
+        const char* secs;
+        const char* milli;
+    };
     const Case cases[] = {
         {0, "000:", "00.", "00"},
-        {9, "000:", "00.", "00"},        // hundredths are cut off, never rounded up
+        {9, "000:", "00.", "00"},  // hundredths are cut off, never rounded up
         {999, "000:", "00.", "99"},
         {1000, "000:", "01.", "00"},
         {59999, "000:", "59.", "99"},
@@ -211,7 +222,10 @@ TEST_F(StopwatchTest, ResetBeforeTheFirstStartSetsTheTitleAndKeepsClear)
 
 TEST(MillisBetween, PresentDayReadingsGiveTheTrueDifference)
 {
-    struct Case { ClockReading a, b; std::int64_t ms; };
+    struct Case {
+        ClockReading a, b;
+        std::int64_t ms;
+    };
     const Case cases[] = {
         {{2147483000, 999}, {2147483001, 5}, 6},
         {{1766400000, 0}, {1766400000, 999}, 999},

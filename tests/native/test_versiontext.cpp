@@ -45,11 +45,11 @@ TEST(DeriveVersionTexts, WellFormedValues)
         {"1.5.3.7", "1.05", "7"},
         {"3.12.0.1", "3.12", "1"},
         {"10.1.0.4", "10.01", "4"},
-        {"2.0.9.20", "2.00", "20"},          // the release part never shows
-        {"1.123.0.0", "1.123", "0"},         // a longer minor part is taken unchanged
+        {"2.0.9.20", "2.00", "20"},  // the release part never shows
+        {"1.123.0.0", "1.123", "0"},  // a longer minor part is taken unchanged
         {"1.0.0.12345678901", "1.00", "1234567890"},  // build cut to its first 10 characters
         {"1.0.0.1234567890", "1.00", "1234567890"},
-        {"1.2.3.4.5", "1.02", "4.5"},        // the build part runs to the end of the value
+        {"1.2.3.4.5", "1.02", "4.5"},  // the build part runs to the end of the value
     };
     for (const Case& c : cases)
         ExpectDerived(c);

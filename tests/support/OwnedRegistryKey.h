@@ -14,8 +14,7 @@ public:
     // The product key of the program's version resource, software\Halvercot\Zentrik.
     static constexpr const char* ProductKey = "software\\Halvercot\\Zentrik";
 
-    explicit OwnedRegistryKey(std::string path)
-        : FPath(std::move(path)), FBackup(BackupOf(FPath))
+    explicit OwnedRegistryKey(std::string path) : FPath(std::move(path)), FBackup(BackupOf(FPath))
     {
         DeleteKey(FBackup);
         HKEY raw = nullptr;

@@ -9,7 +9,7 @@
 inline bool SamePixels(const TBitmap& a, const TBitmap& b)
 {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
+        std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels());
 }
 
 // The colours only, for pictures read from the screen: GDI leaves the fourth byte of a 32-bpp
@@ -18,8 +18,8 @@ inline bool SamePixels(const TBitmap& a, const TBitmap& b)
 inline bool SameColours(const TBitmap& a, const TBitmap& b)
 {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels(),
-                      [](std::uint32_t p, std::uint32_t q) { return ((p ^ q) & 0xFFFFFF) == 0; });
+        std::equal(a.GetPixels(), a.GetPixels() + a.GetWidth() * a.GetHeight(), b.GetPixels(),
+                   [](std::uint32_t p, std::uint32_t q) { return ((p ^ q) & 0xFFFFFF) == 0; });
 }
 
 // The control's client area as it stands on the screen, read back through a window DC.

@@ -87,15 +87,15 @@ void ExpectArtFor(TFormAboutZal& d, const Scale& s)
     int wrong = 0;
     for (int y = 0; y < s.Picture; ++y)
         for (int x = 0; x < s.Picture; ++x)
-            wrong += PixelAt(*frame, d.ImageZalAnim->GetLeft() + x, d.ImageZalAnim->GetTop() + y)
-                     != PixelAt(*emblem, x - s.Offset, y - s.Offset);
+            wrong += PixelAt(*frame, d.ImageZalAnim->GetLeft() + x, d.ImageZalAnim->GetTop() + y) !=
+                PixelAt(*emblem, x - s.Offset, y - s.Offset);
     EXPECT_EQ(wrong, 0) << "pixels of the painted emblem";
 
     // The tiles start at the inset corner; the texts, lines and the button lie on top of them.
     const auto tile = Art(std::string("1000") + s.Suffix);
-    const TControl* onTop[] = {d.LabelTitle, d.LabelCopyright, d.LabelBy, d.LabelNames, d.BevelSplit1,
-                               d.LabelEmail, d.LabelEmailAddress, d.LabelWeb, d.LabelWebAddress,
-                               d.BevelSplit2a, d.BevelSplit2b, d.LabelMessage, d.ButtonDone, d.LabelTitleBuild};
+    const TControl* onTop[] = {d.LabelTitle,   d.LabelCopyright,    d.LabelBy,    d.LabelNames,      d.BevelSplit1,
+                               d.LabelEmail,   d.LabelEmailAddress, d.LabelWeb,   d.LabelWebAddress, d.BevelSplit2a,
+                               d.BevelSplit2b, d.LabelMessage,      d.ButtonDone, d.LabelTitleBuild};
     const auto face = Shot(*d.IPanelMain);
     int compared = 0;
     wrong = 0;
@@ -107,8 +107,8 @@ void ExpectArtFor(TFormAboutZal& d, const Scale& s)
             if (covered)
                 continue;
             ++compared;
-            wrong += PixelAt(*face, x, y)
-                     != PixelAt(*tile, (x - s.Inset) % tile->GetWidth(), (y - s.Inset) % tile->GetHeight());
+            wrong += PixelAt(*face, x, y) !=
+                PixelAt(*tile, (x - s.Inset) % tile->GetWidth(), (y - s.Inset) % tile->GetHeight());
         }
     EXPECT_GT(compared, face->GetWidth() * face->GetHeight() / 2);
     EXPECT_EQ(wrong, 0) << "pixels of the tiled background, of " << compared;

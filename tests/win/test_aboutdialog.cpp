@@ -68,7 +68,7 @@ constexpr AnimAt At96{"EMBLEM", "EMBLEM_STRIP", 87, -6, FrameWidth, FrameHeight,
     for (int y = 0; y < at.Picture; ++y)
         for (int x = 0; x < at.Picture; ++x) {
             const bool inBlock = frame >= 0 && x >= at.BlockLeft && x < at.BlockLeft + at.FrameWidth &&
-                                 y >= at.BlockTop && y < at.BlockTop + at.FrameHeight;
+                y >= at.BlockTop && y < at.BlockTop + at.FrameHeight;
             const std::uint32_t want = inBlock
                 ? PixelAt(*strip, at.FrameWidth * frame + x - at.BlockLeft, y - at.BlockTop)
                 : PixelAt(*emblem, x - at.Offset, y - at.Offset);
@@ -97,9 +97,8 @@ TFormAboutZal* ShellDialog = nullptr;
 HINSTANCE WINAPI RecordShell(HWND window, LPCSTR operation, LPCSTR target, LPCSTR parameters, LPCSTR directory,
                              INT show)
 {
-    ShellCalls.push_back({window, operation ? operation : "(none)", target ? target : "(none)",
-                          parameters == nullptr, directory == nullptr, show,
-                          ShellDialog->LabelEmailAddress->GetFont().GetColor(),
+    ShellCalls.push_back({window, operation ? operation : "(none)", target ? target : "(none)", parameters == nullptr,
+                          directory == nullptr, show, ShellDialog->LabelEmailAddress->GetFont().GetColor(),
                           ShellDialog->LabelWebAddress->GetFont().GetColor()});
     return reinterpret_cast<HINSTANCE>(INT_PTR(33));  // what the shell answers on success
 }
@@ -246,8 +245,7 @@ TEST_F(AboutDialog, LabelsAreTransparentWithFontsOfTheirOwn)
         {d.LabelBy, "Written by :-", DEFAULT_CHARSET, clWindowText, -13, "MS Sans Serif", 0},
         {d.LabelNames, "Orlan Vesk and Tavo Mirell", ANSI_CHARSET, clWindowText, -13, "MS Sans Serif", 0},
         {d.LabelEmail, "Group Email:", DEFAULT_CHARSET, clWindowText, -13, "MS Sans Serif", 0},
-        {d.LabelEmailAddress, "zentrik@halvercot.example", DEFAULT_CHARSET, clBlue, -13, "MS Sans Serif",
-         fsUnderline},
+        {d.LabelEmailAddress, "zentrik@halvercot.example", DEFAULT_CHARSET, clBlue, -13, "MS Sans Serif", fsUnderline},
         {d.LabelWeb, "Web Address:", DEFAULT_CHARSET, clWindowText, -13, "MS Sans Serif", 0},
         {d.LabelWebAddress, "http://www.halvercot.example/zentrik", DEFAULT_CHARSET, clBlue, -13, "MS Sans Serif",
          fsUnderline},
@@ -382,7 +380,10 @@ TEST_F(AboutDialog, TheAnimationIsPreparedAnewForEachScaleWithItsOwnArt)
     TFormAboutZal& d = *Dialog;
     TBitmap built;
     built.Assign(&d.ImageZalAnim->GetPicture());
-    const struct { int dpi; AnimAt at; } cases[] = {
+    const struct {
+        int dpi;
+        AnimAt at;
+    } cases[] = {
         {144, {"EMBLEM_150", "EMBLEM_STRIP_150", 131, -9, 116, 92, 9, 5}},
         {192, {"EMBLEM_200", "EMBLEM_STRIP_200", 174, -12, 154, 122, 12, 6}},
         {96, At96},
@@ -434,7 +435,8 @@ TEST_F(AboutDialog, BetweenTheDrawnScalesEveryFrameJoinsTheStillEmblemExactly)
             int differing = 0;
             for (int y = std::max(0, int(block.top)); y < std::min(side, int(block.bottom)); ++y)
                 for (int x = std::max(0, int(block.left)); x < std::min(side, int(block.right)); ++x) {
-                    const bool edge = y == block.top || y == block.bottom - 1 || x == block.left || x == block.right - 1;
+                    const bool edge =
+                        y == block.top || y == block.bottom - 1 || x == block.left || x == block.right - 1;
                     differing += edge && PixelAt(picture, x, y) != PixelAt(still, x, y);
                 }
             return differing;
@@ -669,8 +671,8 @@ TEST_F(AboutDialog, EveryTextStandsOutThreeToOneFromWhatLiesBehindIt)
 {
     TFormAboutZal& d = *Dialog;
     d.LabelMessage->SetCaption("This program is given as it is, with no warranty of any kind.");
-    const std::vector<TLabel*> labels = {d.LabelTitle, d.LabelTitleBuild, d.LabelCopyright, d.LabelBy,
-                                         d.LabelNames, d.LabelEmail, d.LabelEmailAddress, d.LabelWeb,
+    const std::vector<TLabel*> labels = {d.LabelTitle,      d.LabelTitleBuild, d.LabelCopyright,    d.LabelBy,
+                                         d.LabelNames,      d.LabelEmail,      d.LabelEmailAddress, d.LabelWeb,
                                          d.LabelWebAddress, d.LabelMessage};
     const int w = d.IPanelMain->GetWidth();
     for (const char* tile : {"#1000", "MAIN_ABOUT_BKG"}) {

@@ -42,7 +42,6 @@ struct {
     throw std::bad_alloc();
 }
 
-
 namespace {
 
 const char Copyright[] = "\xA9 2001 Halvercot";  // LegalCopyright of the version resource
@@ -83,7 +82,9 @@ std::vector<TColor> FontColours(std::initializer_list<const TControl*> controls)
 
 const ColourProperty Colours[] = {
     {"Color1Title", &TAboutZal::SetColor1Title, &TAboutZal::GetColor1Title, clBlack,
-     [](const TFormAboutZal& d) { return FontColours({d.LabelTitle, d.LabelTitleBuild}); }},
+     [](const TFormAboutZal& d) {
+         return FontColours({d.LabelTitle, d.LabelTitleBuild});
+     }},
     {"Color1Copy", &TAboutZal::SetColor1Copy, &TAboutZal::GetColor1Copy, clBlack,
      [](const TFormAboutZal& d) { return FontColours({d.LabelCopyright}); }},
     {"Color2By", &TAboutZal::SetColor2By, &TAboutZal::GetColor2By, clBlack,
@@ -91,11 +92,15 @@ const ColourProperty Colours[] = {
     {"Color2Names", &TAboutZal::SetColor2Names, &TAboutZal::GetColor2Names, clBlack,
      [](const TFormAboutZal& d) { return FontColours({d.LabelNames}); }},
     {"Color2WebEmail", &TAboutZal::SetColor2WebEmail, &TAboutZal::GetColor2WebEmail, clBlack,
-     [](const TFormAboutZal& d) { return FontColours({d.LabelWeb, d.LabelEmail}); }},
+     [](const TFormAboutZal& d) {
+         return FontColours({d.LabelWeb, d.LabelEmail});
+     }},
     {"ColorMessage", &TAboutZal::SetColorMessage, &TAboutZal::GetColorMessage, clMaroon,
      [](const TFormAboutZal& d) { return FontColours({d.LabelMessage}); }},
     {"ColorLinkN", &TAboutZal::SetColorLinkN, &TAboutZal::GetColorLinkN, clBlue,
-     [](const TFormAboutZal& d) { return FontColours({d.LabelEmailAddress, d.LabelWebAddress}); }},
+     [](const TFormAboutZal& d) {
+         return FontColours({d.LabelEmailAddress, d.LabelWebAddress});
+     }},
     {"ColorLinkV", &TAboutZal::SetColorLinkV, &TAboutZal::GetColorLinkV, clMaroon,
      [](const TFormAboutZal& d) { return std::vector<TColor>{d.LinkVisitedColor}; }},
     {"ColorMainButtons", &TAboutZal::SetColorMainButtons, &TAboutZal::GetColorMainButtons, clWhite,
@@ -103,7 +108,10 @@ const ColourProperty Colours[] = {
 };
 
 // A colour of its own for each property, different from every default and from the others.
-TColor Distinct(size_t index, int round) { return TColor(0x102030 + 0x010101 * int(index) + 0x200000 * round); }
+TColor Distinct(size_t index, int round)
+{
+    return TColor(0x102030 + 0x010101 * int(index) + 0x200000 * round);
+}
 
 class AboutComponent : public ::testing::Test {
 protected:
@@ -168,18 +176,19 @@ TEST_F(AboutComponent, SettersBeforeTheFirstRunOnlyStoreAndTheFirstRunPushesEver
     EXPECT_TRUE(SamePixels(*About->GetBitmapSideBar(), *side));
 
     EXPECT_EQ(RunShown([&] {
-        const TFormAboutZal& d = *FormAboutZal;
-        for (size_t i = 0; i < std::size(Colours); ++i)
-            for (TColor shown : Colours[i].Shown(d))
-                EXPECT_EQ(shown, Distinct(i, 0)) << Colours[i].Name;
-        EXPECT_TRUE(SamePixels(d.IPanelSideBar->GetBitmap(), *side));
-        EXPECT_TRUE(SamePixels(d.IPanelMain->GetBitmap(), *bkg));
-        EXPECT_EQ(d.LabelMessage->GetCaption(), "Use at your own risk.");
-        EXPECT_EQ(d.LabelNames->GetCaption(), "Tavo Mirell and Orlan Vesk");
-        EXPECT_EQ(d.LabelTitle->GetCaption(), "Stopwatch v9.10");
-        EXPECT_EQ(d.LabelTitleBuild->GetCaption(), "(Build 77)");
-        EXPECT_EQ(d.LabelCopyright->GetCaption(), "(c) Someone");
-    }), mrOk);
+                  const TFormAboutZal& d = *FormAboutZal;
+                  for (size_t i = 0; i < std::size(Colours); ++i)
+                      for (TColor shown : Colours[i].Shown(d))
+                          EXPECT_EQ(shown, Distinct(i, 0)) << Colours[i].Name;
+                  EXPECT_TRUE(SamePixels(d.IPanelSideBar->GetBitmap(), *side));
+                  EXPECT_TRUE(SamePixels(d.IPanelMain->GetBitmap(), *bkg));
+                  EXPECT_EQ(d.LabelMessage->GetCaption(), "Use at your own risk.");
+                  EXPECT_EQ(d.LabelNames->GetCaption(), "Tavo Mirell and Orlan Vesk");
+                  EXPECT_EQ(d.LabelTitle->GetCaption(), "Stopwatch v9.10");
+                  EXPECT_EQ(d.LabelTitleBuild->GetCaption(), "(Build 77)");
+                  EXPECT_EQ(d.LabelCopyright->GetCaption(), "(c) Someone");
+              }),
+              mrOk);
 }
 
 TEST_F(AboutComponent, AfterTheFirstRunSettersChangeTheHiddenDialogAtOnceAndTheNextRunShowsIt)
@@ -208,14 +217,15 @@ TEST_F(AboutComponent, AfterTheFirstRunSettersChangeTheHiddenDialogAtOnceAndTheN
     dialog->LabelTitle->SetCaption("Untouched too");
 
     EXPECT_EQ(RunShown([&] {
-        EXPECT_EQ(FormAboutZal, dialog);  // the same dialog, not a new one
-        EXPECT_EQ(dialog->LabelMessage->GetCaption(), "Changed while hidden");
-        EXPECT_EQ(dialog->LabelCopyright->GetCaption(), "(c) Later");
-        EXPECT_EQ(dialog->LabelNames->GetCaption(), "Tavo Mirell and Orlan Vesk");
-        EXPECT_EQ(dialog->LinkVisitedColor, Distinct(7, 1));
-        EXPECT_EQ(dialog->LabelBy->GetCaption(), "Untouched");
-        EXPECT_EQ(dialog->LabelTitle->GetCaption(), "Untouched too");
-    }), mrOk);
+                  EXPECT_EQ(FormAboutZal, dialog);  // the same dialog, not a new one
+                  EXPECT_EQ(dialog->LabelMessage->GetCaption(), "Changed while hidden");
+                  EXPECT_EQ(dialog->LabelCopyright->GetCaption(), "(c) Later");
+                  EXPECT_EQ(dialog->LabelNames->GetCaption(), "Tavo Mirell and Orlan Vesk");
+                  EXPECT_EQ(dialog->LinkVisitedColor, Distinct(7, 1));
+                  EXPECT_EQ(dialog->LabelBy->GetCaption(), "Untouched");
+                  EXPECT_EQ(dialog->LabelTitle->GetCaption(), "Untouched too");
+              }),
+              mrOk);
     EXPECT_EQ(FormAboutZal, dialog);
 }
 
@@ -338,11 +348,12 @@ TEST_F(AboutComponent, APictureThatCannotBeMadeStaysAbsentAndEmptiesItsPanel)
 TEST_F(AboutComponent, TheFirstRunShowsTheCopyrightOverTheDesignCaption)
 {
     EXPECT_EQ(RunShown([&] {
-        EXPECT_EQ(FormAboutZal->LabelCopyright->GetCaption(), Copyright);
-        EXPECT_EQ(FormAboutZal->LabelTitle->GetCaption(), "Zentrik v2.00");
-        EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetCaption(), "(Build 20)");
-        EXPECT_EQ(FormAboutZal->LabelNames->GetCaption(), "Orlan Vesk and Tavo Mirell");
-    }), mrOk);
+                  EXPECT_EQ(FormAboutZal->LabelCopyright->GetCaption(), Copyright);
+                  EXPECT_EQ(FormAboutZal->LabelTitle->GetCaption(), "Zentrik v2.00");
+                  EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetCaption(), "(Build 20)");
+                  EXPECT_EQ(FormAboutZal->LabelNames->GetCaption(), "Orlan Vesk and Tavo Mirell");
+              }),
+              mrOk);
 }
 
 TEST_F(AboutComponent, TavoFirstChoosesTheOrderOfTheNames)
@@ -350,7 +361,8 @@ TEST_F(AboutComponent, TavoFirstChoosesTheOrderOfTheNames)
     const struct {
         bool TavoFirst;
         const char* Names;
-    } cases[] = {{true, "Tavo Mirell and Orlan Vesk"}, {false, "Orlan Vesk and Tavo Mirell"},
+    } cases[] = {{true, "Tavo Mirell and Orlan Vesk"},
+                 {false, "Orlan Vesk and Tavo Mirell"},
                  {true, "Tavo Mirell and Orlan Vesk"}};
     About->SetTavoFirst(true);
     ASSERT_EQ(RunShown([&] { EXPECT_EQ(FormAboutZal->LabelNames->GetCaption(), cases[0].Names); }), mrOk);
@@ -397,10 +409,13 @@ TEST_F(AboutComponent, ARunWhoseDialogCannotBeMadeShowsNothingAndReturnsNone)
 {
     auto visibleWindows = [] {
         int n = 0;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
-            *reinterpret_cast<int*>(p) += IsWindowVisible(w) ? 1 : 0;
-            return TRUE;
-        }, reinterpret_cast<LPARAM>(&n));
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND w, LPARAM p) -> BOOL {
+                *reinterpret_cast<int*>(p) += IsWindowVisible(w) ? 1 : 0;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&n));
         return n;
     };
     const int visibleBefore = visibleWindows();
@@ -409,7 +424,8 @@ TEST_F(AboutComponent, ARunWhoseDialogCannotBeMadeShowsNothingAndReturnsNone)
         std::function<void()> Arrange;
     } failures[] = {
         {"no memory for the dialog", [] { FailNextAllocation = true; }},
-        {"its layout raises", [] {
+        {"its layout raises",
+         [] {
              TAboutZal::DialogFactory = [](TComponent* owner) -> TFormAboutZal* {
                  // The real loader on a layout it cannot build, in a form of the same owner.
                  TForm form(owner);

@@ -7,15 +7,19 @@
 
 namespace {
 struct Tracked : TComponent {
-    Tracked(TComponent* owner, std::vector<AnsiString>& log, AnsiString name)
-        : TComponent(owner), Log(log) { Name = std::move(name); }
+    Tracked(TComponent* owner, std::vector<AnsiString>& log, AnsiString name) : TComponent(owner), Log(log)
+    {
+        Name = std::move(name);
+    }
     ~Tracked() override { Log.push_back(Name); }
     std::vector<AnsiString>& Log;
 };
 
 struct TrackedControl : TGraphicControl {
-    TrackedControl(TComponent* owner, std::vector<AnsiString>& log, AnsiString name)
-        : TGraphicControl(owner), Log(log) { Name = std::move(name); }
+    TrackedControl(TComponent* owner, std::vector<AnsiString>& log, AnsiString name) : TGraphicControl(owner), Log(log)
+    {
+        Name = std::move(name);
+    }
     ~TrackedControl() override { Log.push_back(Name + " deleted"); }
     void BeforeDestruction() override { Log.push_back(Name + " before destruction"); }
     std::vector<AnsiString>& Log;
@@ -47,7 +51,8 @@ TEST(TWinControl, FreesTheChildControlsItStillHasAsAnOwnerDoesTopmostFirst)
     (new TrackedControl(nullptr, log, "unowned"))->SetParent(parent);
     (new TrackedControl(&keeper, log, "kept"))->SetParent(parent);
     TComponent::Free(parent);
-    EXPECT_EQ(log, (std::vector<AnsiString>{"kept before destruction", "kept deleted", "unowned before destruction",
-                                           "unowned deleted"}));
+    EXPECT_EQ(log,
+              (std::vector<AnsiString>{"kept before destruction", "kept deleted", "unowned before destruction",
+                                       "unowned deleted"}));
     EXPECT_TRUE(keeper.GetComponents().empty());
 }

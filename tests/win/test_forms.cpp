@@ -62,9 +62,7 @@ struct ExceptionCapture {
     std::vector<AnsiString> Messages;
     ExceptionCapture()
     {
-        Application->MessageBoxHook = [this](const AnsiString& text, const AnsiString&) {
-            Messages.push_back(text);
-        };
+        Application->MessageBoxHook = [this](const AnsiString& text, const AnsiString&) { Messages.push_back(text); };
     }
     ~ExceptionCapture() { Application->MessageBoxHook = nullptr; }
 };
@@ -105,20 +103,26 @@ INSTANTIATE_TEST_SUITE_P(
         BadLayout{"unknown property",
                   "object TestForm: TTestForm\n  object Label1: TLabel\n    Colour = clRed\n  end\nend\n", 3, "Colour"},
         BadLayout{"bad enumeration value",
-                  "object TestForm: TTestForm\n  object Label1: TLabel\n\n    Align = alMiddle\n  end\nend\n", 4, "alMiddle"},
+                  "object TestForm: TTestForm\n  object Label1: TLabel\n\n    Align = alMiddle\n  end\nend\n", 4,
+                  "alMiddle"},
         BadLayout{"number where a string belongs",
                   "object TestForm: TTestForm\n  object Label1: TLabel\n    Caption = 12\n  end\nend\n", 3, "Caption"},
         BadLayout{"unknown handler",
-                  "object TestForm: TTestForm\n  object Label1: TLabel\n    OnClick = LabelClicked\n  end\nend\n", 3, "LabelClicked"},
+                  "object TestForm: TTestForm\n  object Label1: TLabel\n    OnClick = LabelClicked\n  end\nend\n", 3,
+                  "LabelClicked"},
         BadLayout{"missing bitmap resource",
-                  "object TestForm: TTestForm\n  object Label1: TLabel\n  end\n  object P: TIPanel\n    Bitmap = NO_SUCH_BITMAP\n  end\nend\n", 5, "Bitmap"},
+                  "object TestForm: TTestForm\n  object Label1: TLabel\n  end\n  object P: TIPanel\n    Bitmap = "
+                  "NO_SUCH_BITMAP\n  end\nend\n",
+                  5, "Bitmap"},
         BadLayout{"line without '='", "object TestForm: TTestForm\n  Caption 'x'\nend\n", 2, "Property = value"},
         BadLayout{"string not closed", "object TestForm: TTestForm\n  Caption = 'x\nend\n", 2, "string"},
         BadLayout{"missing end", "object TestForm: TTestForm\n  object Label1: TLabel\n  end\n", 3, "end"},
         BadLayout{"wrong root class", "object TestForm: TOtherForm\nend\n", 1, "TOtherForm"},
         BadLayout{"field without its component", "object TestForm: TTestForm\nend\n", 1, "Label1"},
-        BadLayout{"children in a label",
-                  "object TestForm: TTestForm\n  object Label1: TLabel\n    object Inner: TLabel\n    end\n  end\nend\n", 3, "Label1"}));
+        BadLayout{
+            "children in a label",
+            "object TestForm: TTestForm\n  object Label1: TLabel\n    object Inner: TLabel\n    end\n  end\nend\n", 3,
+            "Label1"}));
 
 TEST(Layout, BindsFieldsAndHandlersAndKeepsRightAnchorsAtTheirDistance)
 {
@@ -217,7 +221,7 @@ TEST(MainWindowLayout, HasTheDesignedGeometryFontsAndFrame)
         int Left, Top, FontHeight;
         const char* Caption;
     } labels[] = {
-        {form->LabelLap1, 4, 40, -11, "000:00.00"}, {form->LabelLap2, 60, 40, -11, "000:00.00"},
+        {form->LabelLap1, 4, 40, -11, "000:00.00"},   {form->LabelLap2, 60, 40, -11, "000:00.00"},
         {form->LabelLap3, 116, 40, -11, "000:00.00"}, {form->LabelMins, 12, 4, -32, "000:"},
         {form->LabelSecs, 76, 4, -32, "00."},         {form->LabelMilli, 120, 4, -32, "00"},
     };
@@ -304,8 +308,9 @@ TEST(Application, AHandlerThatKeepsFailingOpensOneBoxAtATimeAndTheCountAfterIt)
     EXPECT_EQ(mostOpen, 1);
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Tick failed");
-    EXPECT_EQ(boxes[1], "Tick failed\n\n(The last of " + std::to_string(failedMeanwhile) +
-                            " errors that came while the previous message was shown.)");
+    EXPECT_EQ(boxes[1],
+              "Tick failed\n\n(The last of " + std::to_string(failedMeanwhile) +
+                  " errors that came while the previous message was shown.)");
 }
 
 TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
@@ -374,9 +379,9 @@ TEST(Form, KeepsAPlaceWhereItsTitleBarCanBeGrabbedAndMovesItInsideTheNearestWork
     GetWindowRect(form.GetHandle(), &outer);
     POINT client{0, 0};
     ClientToScreen(form.GetHandle(), &client);
-    const int side = client.x - outer.left;                       // the frame's width at each side
-    const int barBottom = client.y - outer.top;                   // the title bar's foot, from the top
-    const int border = h - barBottom - form.GetClientHeight();    // the frame above the title bar
+    const int side = client.x - outer.left;  // the frame's width at each side
+    const int barBottom = client.y - outer.top;  // the title bar's foot, from the top
+    const int border = h - barBottom - form.GetClientHeight();  // the frame above the title bar
     ASSERT_GT(barBottom - border, 10);
 
     const std::vector<RECT> one{{0, 0, 1280, 1024}};
@@ -401,7 +406,8 @@ TEST(Form, KeepsAPlaceWhereItsTitleBarCanBeGrabbedAndMovesItInsideTheNearestWork
         {"wholly visible", one, 500, 400, 500, 400},
         {"wholly visible in the corner", one, 1280 - w, 1024 - h, 1280 - w, 1024 - h},
         {"on a second monitor to the left", two, -900, 200, -900, 200},
-        {"30 pixels of the title bar on one monitor, the rest on the other", two, 30 + side - w, 200, 30 + side - w, 200},
+        {"30 pixels of the title bar on one monitor, the rest on the other", two, 30 + side - w, 200, 30 + side - w,
+         200},
         {"wholly beyond both monitors", two, -3000, 5000, -1280, 1024 - h},
     };
     for (const auto& c : cases) {
@@ -427,7 +433,8 @@ TEST(Form, OnDestroyFiresOnceWhileTheDerivedFormIsWhole)
     } cases[] = {
         {"by its owner", [](TComponent* owner, TNotingForm*) { owner->DestroyComponents(); }},
         {"by Free", [](TComponent*, TNotingForm* form) { TComponent::Free(form); }},
-        {"twice prepared", [](TComponent*, TNotingForm* form) {
+        {"twice prepared",
+         [](TComponent*, TNotingForm* form) {
              form->BeforeDestruction();
              TComponent::Free(form);
          }},

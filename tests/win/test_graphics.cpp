@@ -18,9 +18,12 @@
 namespace {
 
 // Letters for the colours the tests draw with; any other colour reads as '?'.
-const struct { char letter; TColor color; } Key[] = {
-    {'.', clWhite}, {'r', clRed}, {'b', clBlue}, {'g', clGreen}, {'k', clBlack},
-    {'o', clOlive}, {'n', clNavy}, {'m', clMaroon},
+const struct {
+    char letter;
+    TColor color;
+} Key[] = {
+    {'.', clWhite}, {'r', clRed},   {'b', clBlue}, {'g', clGreen},
+    {'k', clBlack}, {'o', clOlive}, {'n', clNavy}, {'m', clMaroon},
 };
 
 // A colour as a bitmap stores it: 0x00RRGGBB.
@@ -30,7 +33,10 @@ std::uint32_t Stored(TColor color)
     return std::uint32_t(GetRValue(v)) << 16 | std::uint32_t(GetGValue(v)) << 8 | GetBValue(v);
 }
 
-std::uint32_t At(const TBitmap& b, int x, int y) { return b.GetPixels()[y * b.GetWidth() + x]; }
+std::uint32_t At(const TBitmap& b, int x, int y)
+{
+    return b.GetPixels()[y * b.GetWidth() + x];
+}
 
 char Letter(std::uint32_t stored)
 {
@@ -90,11 +96,20 @@ int Count(const TBitmap& b, const RECT& r, TColor color)
 // ---------------------------------------------------------------------------------------------
 TEST(ColorToRGB, PassesRgbThroughAndLooksUpSystemColours)
 {
-    const struct { TColor color; COLORREF rgb; } cases[] = {
-        {clRed, 0x0000FF}, {clNavy, 0x800000}, {TColor(0x7F123456), 0x123456}, {clNone, 0x000000},
-        {clBtnFace, GetSysColor(COLOR_BTNFACE)}, {clBtnHighlight, GetSysColor(COLOR_BTNHIGHLIGHT)},
-        {cl3DDkShadow, GetSysColor(COLOR_3DDKSHADOW)}, {clBtnShadow, GetSysColor(COLOR_BTNSHADOW)},
-        {clWindowText, GetSysColor(COLOR_WINDOWTEXT)}, {SystemColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOW)},
+    const struct {
+        TColor color;
+        COLORREF rgb;
+    } cases[] = {
+        {clRed, 0x0000FF},
+        {clNavy, 0x800000},
+        {TColor(0x7F123456), 0x123456},
+        {clNone, 0x000000},
+        {clBtnFace, GetSysColor(COLOR_BTNFACE)},
+        {clBtnHighlight, GetSysColor(COLOR_BTNHIGHLIGHT)},
+        {cl3DDkShadow, GetSysColor(COLOR_3DDKSHADOW)},
+        {clBtnShadow, GetSysColor(COLOR_BTNSHADOW)},
+        {clWindowText, GetSysColor(COLOR_WINDOWTEXT)},
+        {SystemColor(COLOR_WINDOW), GetSysColor(COLOR_WINDOW)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ColorToRGB(c.color), c.rgb) << std::hex << c.color;
@@ -136,12 +151,15 @@ TEST_F(CanvasTest, LinesCoverTheirStartButNotTheirEndPoint)
     C->Pen.Color = clBlue;
     C->LineTo(7, 5);
     C->LineTo(0, 5);
-    EXPECT_EQ(Grid(Bmp), Rows({"rrrrrrrb",
-                               "r......b",
-                               "r......b",
-                               "r......b",
-                               "r......b",
-                               "rbbbbbbb",}));
+    EXPECT_EQ(Grid(Bmp),
+              Rows({
+                  "rrrrrrrb",
+                  "r......b",
+                  "r......b",
+                  "r......b",
+                  "r......b",
+                  "rbbbbbbb",
+              }));
 }
 
 TEST_F(CanvasTest, PenWidthAppliesToEachLine)
@@ -161,16 +179,34 @@ TEST_F(CanvasTest, PenWidthAppliesToEachLine)
 
 TEST_F(CanvasTest, FillsFramesAndRectanglesCoverExactlyTheirPixels)
 {
-    const struct { const char* name; std::function<void(TCanvas&)> draw; std::string grid; } cases[] = {
-        {"FillRect", [](TCanvas& c) { c.FillRect({2, 1, 6, 4}); },
+    const struct {
+        const char* name;
+        std::function<void(TCanvas&)> draw;
+        std::string grid;
+    } cases[] = {
+        {"FillRect",
+         [](TCanvas& c) {
+             c.FillRect({2, 1, 6, 4});
+         },
          Rows({"........", "..bbbb..", "..bbbb..", "..bbbb..", "........"})},
-        {"FrameRect", [](TCanvas& c) { c.FrameRect({2, 1, 6, 4}); },
+        {"FrameRect",
+         [](TCanvas& c) {
+             c.FrameRect({2, 1, 6, 4});
+         },
          Rows({"........", "..bbbb..", "..b..b..", "..bbbb..", "........"})},
         {"Rectangle", [](TCanvas& c) { c.Rectangle(2, 1, 6, 4); },
          Rows({"........", "..rrrr..", "..rbbr..", "..rrrr..", "........"})},
-        {"hollow Rectangle", [](TCanvas& c) { c.Brush.Style = bsClear; c.Rectangle(2, 1, 6, 4); },
+        {"hollow Rectangle",
+         [](TCanvas& c) {
+             c.Brush.Style = bsClear;
+             c.Rectangle(2, 1, 6, 4);
+         },
          Rows({"........", "..rrrr..", "..r..r..", "..rrrr..", "........"})},
-        {"hollow FillRect", [](TCanvas& c) { c.Brush.Style = bsClear; c.FillRect({2, 1, 6, 4}); },
+        {"hollow FillRect",
+         [](TCanvas& c) {
+             c.Brush.Style = bsClear;
+             c.FillRect({2, 1, 6, 4});
+         },
          Rows({"........", "........", "........", "........", "........"})},
     };
     for (const auto& c : cases) {
@@ -187,18 +223,24 @@ TEST_F(CanvasTest, FillsFramesAndRectanglesCoverExactlyTheirPixels)
 TEST_F(CanvasTest, StretchDrawFillsExactlyTheTargetRect)
 {
     TBitmap quad;
-    FromGrid(quad, {"rb",
-                    "gk",});
+    FromGrid(quad,
+             {
+                 "rb",
+                 "gk",
+             });
     Make(11, 8, clOlive);
     C->StretchDraw({3, 2, 9, 6}, quad);
-    EXPECT_EQ(Grid(Bmp), Rows({"ooooooooooo",
-                               "ooooooooooo",
-                               "ooorrrbbboo",
-                               "ooorrrbbboo",
-                               "ooogggkkkoo",
-                               "ooogggkkkoo",
-                               "ooooooooooo",
-                               "ooooooooooo",}));
+    EXPECT_EQ(Grid(Bmp),
+              Rows({
+                  "ooooooooooo",
+                  "ooooooooooo",
+                  "ooorrrbbboo",
+                  "ooorrrbbboo",
+                  "ooogggkkkoo",
+                  "ooogggkkkoo",
+                  "ooooooooooo",
+                  "ooooooooooo",
+              }));
 }
 
 // Shrinking in the memory DC's default mode would AND neighbouring pixels together (red and
@@ -206,8 +248,11 @@ TEST_F(CanvasTest, StretchDrawFillsExactlyTheTargetRect)
 TEST_F(CanvasTest, StretchDrawShrinksWithoutMixingColours)
 {
     TBitmap stripes;
-    FromGrid(stripes, {"rbrbrbrb",
-                       "rbrbrbrb",});
+    FromGrid(stripes,
+             {
+                 "rbrbrbrb",
+                 "rbrbrbrb",
+             });
     Make(4, 1, clOlive);
     C->StretchDraw({0, 0, 4, 1}, stripes);
     for (int x = 0; x < 4; ++x)
@@ -217,18 +262,31 @@ TEST_F(CanvasTest, StretchDrawShrinksWithoutMixingColours)
 TEST_F(CanvasTest, DrawAndCopyRectCopyBlocksClippedAtTheEdges)
 {
     TBitmap src;
-    FromGrid(src, {"rbg",
-                   "kgr",});
-    const struct { const char* name; std::function<void(TCanvas&)> draw; std::string grid; } cases[] = {
+    FromGrid(src,
+             {
+                 "rbg",
+                 "kgr",
+             });
+    const struct {
+        const char* name;
+        std::function<void(TCanvas&)> draw;
+        std::string grid;
+    } cases[] = {
         {"Draw inside", [&](TCanvas& c) { c.Draw(2, 1, src); },
          Rows({"oooooooo", "oorbgooo", "ookgrooo", "oooooooo", "oooooooo"})},
         {"Draw over the right and bottom edges", [&](TCanvas& c) { c.Draw(6, 4, src); },
          Rows({"oooooooo", "oooooooo", "oooooooo", "oooooooo", "oooooorb"})},
         {"Draw over the left and top edges", [&](TCanvas& c) { c.Draw(-1, -1, src); },
          Rows({"groooooo", "oooooooo", "oooooooo", "oooooooo", "oooooooo"})},
-        {"CopyRect of a part", [&](TCanvas& c) { c.CopyRect({4, 2, 6, 4}, src.GetCanvas(), {1, 0, 3, 2}); },
+        {"CopyRect of a part",
+         [&](TCanvas& c) {
+             c.CopyRect({4, 2, 6, 4}, src.GetCanvas(), {1, 0, 3, 2});
+         },
          Rows({"oooooooo", "oooooooo", "oooobgoo", "oooogroo", "oooooooo"})},
-        {"CopyRect over the edge", [&](TCanvas& c) { c.CopyRect({7, 3, 9, 5}, src.GetCanvas(), {0, 0, 2, 2}); },
+        {"CopyRect over the edge",
+         [&](TCanvas& c) {
+             c.CopyRect({7, 3, 9, 5}, src.GetCanvas(), {0, 0, 2, 2});
+         },
          Rows({"oooooooo", "oooooooo", "oooooooo", "ooooooor", "oooooook"})},
     };
     for (const auto& c : cases) {
@@ -243,9 +301,18 @@ TEST_F(CanvasTest, DrawAndCopyRectCopyBlocksClippedAtTheEdges)
 TEST_F(CanvasTest, DrawTransparentLeavesOutTheKeyColour)
 {
     TBitmap src;
-    FromGrid(src, {"rgb",
-                   "ggk",});
-    const struct { const char* name; RECT part; int x, y; TColor key; std::string grid; } cases[] = {
+    FromGrid(src,
+             {
+                 "rgb",
+                 "ggk",
+             });
+    const struct {
+        const char* name;
+        RECT part;
+        int x, y;
+        TColor key;
+        std::string grid;
+    } cases[] = {
         {"whole", {0, 0, 3, 2}, 1, 0, clGreen, Rows({"oroboo", "oookoo", "oooooo"})},
         {"part", {1, 0, 3, 2}, 4, 1, clGreen, Rows({"oooooo", "ooooob", "oooook"})},
         {"part reaching outside", {-1, 0, 2, 1}, 0, 2, clGreen, Rows({"oooooo", "oooooo", "oroooo"})},
@@ -262,7 +329,10 @@ TEST_F(CanvasTest, DrawTransparentLeavesOutTheKeyColour)
 
 TEST_F(CanvasTest, TextOutDrawsInTheFontColourOnTheBrushOrOnNothing)
 {
-    const struct { TBrushStyle style; TColor inCell; } cases[] = {{bsClear, clOlive}, {bsSolid, clBlue}};
+    const struct {
+        TBrushStyle style;
+        TColor inCell;
+    } cases[] = {{bsClear, clOlive}, {bsSolid, clBlue}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style == bsClear ? "transparent" : "opaque");
         Make(60, 30, clOlive);
@@ -322,8 +392,10 @@ TEST(TFont, AsksGdiForTheOutlineFaceOfTheRasterOnlyMsSansSerif)
     const struct {
         const char* Name;
         const char* Face;
-    } cases[] = {{"MS Sans Serif", "Microsoft Sans Serif"}, {"ms sans serif", "Microsoft Sans Serif"},
-                 {"Microsoft Sans Serif", "Microsoft Sans Serif"}, {"MS Serif", "MS Serif"},
+    } cases[] = {{"MS Sans Serif", "Microsoft Sans Serif"},
+                 {"ms sans serif", "Microsoft Sans Serif"},
+                 {"Microsoft Sans Serif", "Microsoft Sans Serif"},
+                 {"MS Serif", "MS Serif"},
                  {"Times New Roman", "Times New Roman"}};
     for (const auto& c : cases) {
         TFont f;
@@ -360,7 +432,11 @@ TEST(TFont, MakesTheGdiFontFromItsAttributes)
 // Every real change is announced once; only the colour keeps the GDI font, the rest remake it.
 TEST(TFont, AnnouncesEachChangeAndRemakesTheFontWhenItsLookChanges)
 {
-    const struct { const char* name; std::function<void(TFont&)> change; bool remakes; } cases[] = {
+    const struct {
+        const char* name;
+        std::function<void(TFont&)> change;
+        bool remakes;
+    } cases[] = {
         {"name", [](TFont& f) { f.SetName("Arial"); }, true},
         {"height", [](TFont& f) { f.SetHeight(-20); }, true},
         {"width", [](TFont& f) { f.SetWidth(4); }, true},
@@ -429,7 +505,7 @@ TEST(TBitmap, SetSizeMakesAWhiteTopDownPictureOrEmptiesIt)
     TCanvas& canvas = b.GetCanvas();
     canvas.SetPixel(0, 0, clRed);
     canvas.SetPixel(4, 2, clBlue);
-    EXPECT_EQ(b.GetPixels()[0], 0xFF0000u);        // 0x00RRGGBB, top row first
+    EXPECT_EQ(b.GetPixels()[0], 0xFF0000u);  // 0x00RRGGBB, top row first
     EXPECT_EQ(b.GetPixels()[2 * 5 + 4], 0x0000FFu);
 
     b.SetSize(2, 2);  // a new picture, drawn on through the same canvas
@@ -547,9 +623,15 @@ BITMAPFILEHEADER FileHeaderFor(const RawBitmap& raw)
 
 TEST(TBitmap, ResourcesLoadWithTheirSizeAndLook)
 {
-    const struct { const char* name; UINT id; int w, h, bpp; } cases[] = {
-        {"1000", 1000, 94, 63, 4}, {"1002", 1002, 70, 200, 8},
-        {"MAIN_TOP", 0, 400, 150, 24}, {"MAIN_BUTTONS", 0, 200, 50, 8},
+    const struct {
+        const char* name;
+        UINT id;
+        int w, h, bpp;
+    } cases[] = {
+        {"1000", 1000, 94, 63, 4},
+        {"1002", 1002, 70, 200, 8},
+        {"MAIN_TOP", 0, 400, 150, 24},
+        {"MAIN_BUTTONS", 0, 200, 50, 8},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -584,7 +666,11 @@ TEST(TBitmap, AFailedLoadRaisesNamingItAndLeavesThePictureAsItWas)
 {
     const char notABitmap[] = "this is not a picture";
     const TempFile junk(notABitmap, sizeof notABitmap);
-    const struct { const char* name; std::function<void(TBitmap&)> load; std::string named; } cases[] = {
+    const struct {
+        const char* name;
+        std::function<void(TBitmap&)> load;
+        std::string named;
+    } cases[] = {
         {"number", [](TBitmap& b) { b.LoadFromResourceID(4242); }, "4242"},
         {"name", [](TBitmap& b) { b.LoadFromResourceName("NO_SUCH_ART"); }, "NO_SUCH_ART"},
         {"icon, not a bitmap", [](TBitmap& b) { b.LoadFromResourceName("MAINICON"); }, "MAINICON"},
@@ -643,8 +729,8 @@ Art AreaMean(const Art& src, int frames, int fw, int fh)
                 double sum[3] = {0, 0, 0};
                 for (int v = int(y * sy); v < src.h && v < (y + 1) * sy; ++v)
                     for (int u = int(x * sx); u < sfw && u < (x + 1) * sx; ++u) {
-                        const double cover = (std::min((x + 1) * sx, u + 1.0) - std::max(x * sx, double(u)))
-                            * (std::min((y + 1) * sy, v + 1.0) - std::max(y * sy, double(v)));
+                        const double cover = (std::min((x + 1) * sx, u + 1.0) - std::max(x * sx, double(u))) *
+                            (std::min((y + 1) * sy, v + 1.0) - std::max(y * sy, double(v)));
                         const std::uint32_t p = src.px[std::size_t(v) * src.w + k * sfw + u];
                         for (int c = 0; c < 3; ++c)
                             sum[c] += cover * ((p >> (8 * c)) & 0xFF);
@@ -683,10 +769,13 @@ void LoadArt(TBitmap& b, const char* name)
 
 TEST(TBitmapDpi, AtEachDrawnScaleThePictureIsThatScalesArtAsDrawn)
 {
-    const char* const names[] = {"1000", "1002", "MAIN_TOP", "MAIN_BUTTONS", "ABOUT_GLYPH", "MAIN_ABOUT_BKG",
-                                 "EMBLEM", "EMBLEM_STRIP", "FINISHED_GLYPH"};
+    const char* const names[] = {"1000",           "1002",   "MAIN_TOP",     "MAIN_BUTTONS",  "ABOUT_GLYPH",
+                                 "MAIN_ABOUT_BKG", "EMBLEM", "EMBLEM_STRIP", "FINISHED_GLYPH"};
     // Up, further up, and back down to where it started, on the same bitmap.
-    const struct { int dpi; const char* suffix; } steps[] = {{144, "_150"}, {192, "_200"}, {96, ""}, {192, "_200"}};
+    const struct {
+        int dpi;
+        const char* suffix;
+    } steps[] = {{144, "_150"}, {192, "_200"}, {96, ""}, {192, "_200"}};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         TBitmap b;
@@ -723,8 +812,12 @@ std::vector<std::uint32_t> Colours(std::vector<std::uint32_t> px)
 // held at 32 bits from the start.
 TEST(TBitmapDpi, APictureOfAResourceIsHeldAtItsStoredDepthUntilItsPixelsAreAskedFor)
 {
-    const struct { const char* name; int dpi; const char* art; int depth; } cases[] = {
-        {"1000", 96, "1000", 4}, {"MAIN_TOP", 192, "MAIN_TOP_200", 8}, {"MAIN_TOP", 96, "MAIN_TOP", 32}};
+    const struct {
+        const char* name;
+        int dpi;
+        const char* art;
+        int depth;
+    } cases[] = {{"1000", 96, "1000", 4}, {"MAIN_TOP", 192, "MAIN_TOP_200", 8}, {"MAIN_TOP", 96, "MAIN_TOP", 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.art);
         const RawBitmap raw = Resource(std::atoi(c.art) ? MAKEINTRESOURCEA(std::atoi(c.art)) : c.art);
@@ -751,7 +844,12 @@ TEST(TBitmapDpi, APictureOfAResourceIsHeldAtItsStoredDepthUntilItsPixelsAreAsked
 // Above 200 % there is nothing larger: the 200 % art is grown.
 TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
 {
-    const struct { const char* name; int frames, dpi; const char* from; int w, h; } cases[] = {
+    const struct {
+        const char* name;
+        int frames, dpi;
+        const char* from;
+        int w, h;
+    } cases[] = {
         {"MAIN_TOP", 1, 120, "MAIN_TOP_150", 500, 188},
         {"1000", 1, 120, "1000_150", 118, 79},
         {"1002", 1, 168, "1002_200", 123, 350},
@@ -818,17 +916,32 @@ TEST(TBitmapDpi, APictureOfNoResourceIsLeftAsItIs)
     const BITMAPFILEHEADER fh = FileHeaderFor(raw);
     const TempFile file(&fh, sizeof fh, raw.data, raw.size);
 
-    const struct { const char* name; std::function<void(TBitmap&)> make; } cases[] = {
-        {"drawn by the caller", [](TBitmap& b) { FromGrid(b, {"rb", "gk"}); }},
-        {"made anew over a resource", [](TBitmap& b) { b.LoadFromResourceID(1000); FromGrid(b, {"rb", "gk"}); }},
-        {"assigned a caller's picture", [](TBitmap& b) {
+    const struct {
+        const char* name;
+        std::function<void(TBitmap&)> make;
+    } cases[] = {
+        {"drawn by the caller",
+         [](TBitmap& b) {
+             FromGrid(b, {"rb", "gk"});
+         }},
+        {"made anew over a resource",
+         [](TBitmap& b) {
+             b.LoadFromResourceID(1000);
+             FromGrid(b, {"rb", "gk"});
+         }},
+        {"assigned a caller's picture",
+         [](TBitmap& b) {
              TBitmap own;
              FromGrid(own, {"rb", "gk"});
              b.LoadFromResourceName("EMBLEM");
              b.Assign(&own);
          }},
         {"loaded from a file", [&](TBitmap& b) { b.LoadFromFile(file.Path); }},
-        {"loaded from a file over a resource", [&](TBitmap& b) { b.LoadFromResourceID(1000); b.LoadFromFile(file.Path); }},
+        {"loaded from a file over a resource",
+         [&](TBitmap& b) {
+             b.LoadFromResourceID(1000);
+             b.LoadFromFile(file.Path);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -872,9 +985,18 @@ struct DcState {
 
 DcState StateOf(HDC dc)
 {
-    return {GetCurrentObject(dc, OBJ_PEN), GetCurrentObject(dc, OBJ_BRUSH), GetCurrentObject(dc, OBJ_FONT),
-            GetCurrentObject(dc, OBJ_BITMAP), GetTextColor(dc), GetBkColor(dc), GetDCPenColor(dc),
-            GetDCBrushColor(dc), GetBkMode(dc), GetStretchBltMode(dc), GetROP2(dc), GetTextAlign(dc)};
+    return {GetCurrentObject(dc, OBJ_PEN),
+            GetCurrentObject(dc, OBJ_BRUSH),
+            GetCurrentObject(dc, OBJ_FONT),
+            GetCurrentObject(dc, OBJ_BITMAP),
+            GetTextColor(dc),
+            GetBkColor(dc),
+            GetDCPenColor(dc),
+            GetDCBrushColor(dc),
+            GetBkMode(dc),
+            GetStretchBltMode(dc),
+            GetROP2(dc),
+            GetTextAlign(dc)};
 }
 
 void ExpectSame(const DcState& a, const DcState& b)
@@ -929,20 +1051,60 @@ TEST_F(DcLeftAsFound, AfterEveryDrawingCall)
 {
     TCanvas& c = Bmp.GetCanvas();
     c.Font.SetColor(clRed);
-    const struct { const char* name; std::function<void()> call; } calls[] = {
-        {"LineTo", [&] { c.Pen.Width = 1; c.LineTo(10, 10); }},
-        {"wide LineTo", [&] { c.Pen.Width = 3; c.LineTo(20, 5); }},
-        {"FillRect", [&] { c.FillRect({1, 1, 5, 5}); }},
-        {"FrameRect", [&] { c.FrameRect({1, 1, 5, 5}); }},
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {
+        {"LineTo",
+         [&] {
+             c.Pen.Width = 1;
+             c.LineTo(10, 10);
+         }},
+        {"wide LineTo",
+         [&] {
+             c.Pen.Width = 3;
+             c.LineTo(20, 5);
+         }},
+        {"FillRect",
+         [&] {
+             c.FillRect({1, 1, 5, 5});
+         }},
+        {"FrameRect",
+         [&] {
+             c.FrameRect({1, 1, 5, 5});
+         }},
         {"Rectangle", [&] { c.Rectangle(2, 2, 9, 9); }},
-        {"hollow Rectangle", [&] { c.Brush.Style = bsClear; c.Rectangle(2, 2, 9, 9); c.Brush.Style = bsSolid; }},
-        {"StretchDraw", [&] { c.StretchDraw({0, 0, 9, 7}, Src); }},
+        {"hollow Rectangle",
+         [&] {
+             c.Brush.Style = bsClear;
+             c.Rectangle(2, 2, 9, 9);
+             c.Brush.Style = bsSolid;
+         }},
+        {"StretchDraw",
+         [&] {
+             c.StretchDraw({0, 0, 9, 7}, Src);
+         }},
         {"Draw", [&] { c.Draw(3, 3, Src); }},
-        {"DrawTransparent", [&] { c.DrawTransparent(3, 3, Src, {0, 0, 2, 2}, clGreen); }},
-        {"CopyRect", [&] { c.CopyRect({0, 0, 8, 8}, Src.GetCanvas(), {0, 0, 2, 2}); }},
+        {"DrawTransparent",
+         [&] {
+             c.DrawTransparent(3, 3, Src, {0, 0, 2, 2}, clGreen);
+         }},
+        {"CopyRect",
+         [&] {
+             c.CopyRect({0, 0, 8, 8}, Src.GetCanvas(), {0, 0, 2, 2});
+         }},
         {"opaque TextOut", [&] { c.TextOut(1, 1, "Ab"); }},
-        {"transparent TextOut", [&] { c.Brush.Style = bsClear; c.TextOut(1, 1, "Ab"); c.Brush.Style = bsSolid; }},
-        {"TextRect", [&] { RECT r{0, 0, 30, 20}; c.TextRect(r, "Ab cd", DT_WORDBREAK); }},
+        {"transparent TextOut",
+         [&] {
+             c.Brush.Style = bsClear;
+             c.TextOut(1, 1, "Ab");
+             c.Brush.Style = bsSolid;
+         }},
+        {"TextRect",
+         [&] {
+             RECT r{0, 0, 30, 20};
+             c.TextRect(r, "Ab cd", DT_WORDBREAK);
+         }},
         {"TextExtent", [&] { c.TextExtent("Ab"); }},
         {"SetPixel", [&] { c.SetPixel(1, 1, clBlue); }},
         {"GetPixel", [&] { c.GetPixel(1, 1); }},

@@ -145,15 +145,14 @@ TEST_P(IPanelBevels, RingsTakeTheirColoursAtTheirPixelsAroundAFaceFill)
             ASSERT_EQ(Pixel(out, x, y), Face) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StylePairs, IPanelBevels,
-    testing::Values(BevelCase{tipNone, tipNone, Face, Face, Face, Face},
-                    BevelCase{tipRaised, tipNone, Light, Dark, Face, Face},
-                    BevelCase{tipLowered, tipNone, Dark, Light, Face, Face},
-                    BevelCase{tipNone, tipRaised, Face, Face, Light, Dark},
-                    BevelCase{tipNone, tipLowered, Face, Face, Dark, Light},
-                    BevelCase{tipRaised, tipLowered, Light, Dark, Dark, Light},
-                    BevelCase{tipLowered, tipRaised, Dark, Light, Light, Dark}));
+INSTANTIATE_TEST_SUITE_P(StylePairs, IPanelBevels,
+                         testing::Values(BevelCase{tipNone, tipNone, Face, Face, Face, Face},
+                                         BevelCase{tipRaised, tipNone, Light, Dark, Face, Face},
+                                         BevelCase{tipLowered, tipNone, Dark, Light, Face, Face},
+                                         BevelCase{tipNone, tipRaised, Face, Face, Light, Dark},
+                                         BevelCase{tipNone, tipLowered, Face, Face, Dark, Light},
+                                         BevelCase{tipRaised, tipLowered, Light, Dark, Dark, Light},
+                                         BevelCase{tipLowered, tipRaised, Dark, Light, Light, Dark}));
 
 // A paint clipped to part of the panel (as for a repaint of one child's box) gives there
 // exactly the pixels of a full paint, rings included wherever the clip reaches them.
@@ -168,14 +167,14 @@ TEST(IPanel, APaintClippedToAnyPartMatchesTheFullPaintThere)
     const RECT clips[] = {
         {19, 0, 20, 12},  // the outer ring's right column
         {0, 11, 20, 12},  // its bottom row
-        {0, 0, 1, 1},     // its top-left corner
+        {0, 0, 1, 1},  // its top-left corner
         {18, 1, 19, 11},  // the inner ring's right column
-        {1, 1, 5, 5},     // its top-left corner and a little inside
+        {1, 1, 5, 5},  // its top-left corner and a little inside
         {15, 7, 19, 11},  // its bottom-right corner and a little inside
-        {1, 1, 19, 11},   // the inner ring and everything inside it
+        {1, 1, 19, 11},  // the inner ring and everything inside it
         {2, 10, 18, 11},  // the inner ring's bottom row
-        {2, 2, 18, 10},   // only the picture area
-        {5, 3, 9, 7},     // a small box inside it
+        {2, 2, 18, 10},  // only the picture area
+        {5, 3, 9, 7},  // a small box inside it
     };
     for (const RECT& clip : clips) {
         SCOPED_TRACE(testing::Message() << clip.left << "," << clip.top << " - " << clip.right << "," << clip.bottom);
@@ -245,10 +244,10 @@ TEST(IPanel, ChildrenPaintInTheirOwnBoxesAndLeaveTheDcsClipAndOriginAsFound)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 40; ++x) {
             const POINT p{x, y};
-            const COLORREF expected = x == 39                   ? Marker
-                                      : PtInRect(&firstBox, p)  ? RGB(255, 0, 0)
-                                      : PtInRect(&secondBox, p) ? RGB(0, 0, 255)
-                                                                : Face;
+            const COLORREF expected = x == 39 ? Marker
+                : PtInRect(&firstBox, p)      ? RGB(255, 0, 0)
+                : PtInRect(&secondBox, p)     ? RGB(0, 0, 255)
+                                              : Face;
             ASSERT_EQ(Pixel(out, x, y), expected) << x << "," << y;
         }
 }

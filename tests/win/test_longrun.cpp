@@ -79,8 +79,8 @@ bool Stands(std::uint32_t with, std::uint32_t without)
 }
 
 // Columns of r in which some pixel of text stands out, as runs: {first, last}.
-std::vector<std::pair<int, int>> InkRuns(const std::vector<std::uint32_t>& with, const std::vector<std::uint32_t>& without,
-                                         int stride, const RECT& r)
+std::vector<std::pair<int, int>> InkRuns(const std::vector<std::uint32_t>& with,
+                                         const std::vector<std::uint32_t>& without, int stride, const RECT& r)
 {
     std::vector<std::pair<int, int>> runs;
     for (int x = r.left; x < r.right; ++x) {

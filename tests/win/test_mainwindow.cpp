@@ -37,8 +37,8 @@ protected:
     void Click(TSpeedButton* button)
     {
         const HWND panel = button->GetParent()->GetHandle();
-        const LPARAM at = MAKELPARAM(button->GetLeft() + button->GetWidth() / 2,
-                                     button->GetTop() + button->GetHeight() / 2);
+        const LPARAM at =
+            MAKELPARAM(button->GetLeft() + button->GetWidth() / 2, button->GetTop() + button->GetHeight() / 2);
         SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
         EXPECT_TRUE(button->IsPressed());
         SendMessageA(panel, WM_LBUTTONUP, 0, at);
@@ -47,8 +47,7 @@ protected:
 
     AnsiString TimeShown() const
     {
-        return Form->LabelMins->GetCaption() + Form->LabelSecs->GetCaption() +
-               Form->LabelMilli->GetCaption();
+        return Form->LabelMins->GetCaption() + Form->LabelSecs->GetCaption() + Form->LabelMilli->GetCaption();
     }
 
     OwnedRegistryKey ProductKey{OwnedRegistryKey::ProductKey};  // outlives the window, which saves into it
@@ -145,8 +144,8 @@ TEST_F(MainWindow, StoppedAndAfterAResetTheTimerGoesOnTickingAndChangesNothing)
     const auto texts = [&] {
         std::vector<AnsiString> all{Application->GetTitle()};
         for (const TControl* c : std::initializer_list<const TControl*>{
-                 Form->LabelMins, Form->LabelSecs, Form->LabelMilli, Form->LabelLap1, Form->LabelLap2,
-                 Form->LabelLap3, Form->ButtonStart, Form->ButtonLap})
+                 Form->LabelMins, Form->LabelSecs, Form->LabelMilli, Form->LabelLap1, Form->LabelLap2, Form->LabelLap3,
+                 Form->ButtonStart, Form->ButtonLap})
             all.push_back(c->GetCaption());
         return all;
     };
@@ -216,21 +215,24 @@ TEST_F(MainWindow, TheFixedWindowRefusesToBeMaximizedOrSizedFromAnySource)
         {"a posted SC_MAXIMIZE", [](HWND m) { PostMessageA(m, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
         {"ShowWindow SW_MAXIMIZE", [](HWND m) { ShowWindow(m, SW_MAXIMIZE); }},
         // The keyboard's way of sizing: arrows move an edge, Enter ends the sizing.
-        {"a posted SC_SIZE, then arrow keys", [](HWND m) {
+        {"a posted SC_SIZE, then arrow keys",
+         [](HWND m) {
              PostMessageA(m, WM_SYSCOMMAND, SC_SIZE, 0);
              for (WPARAM key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_RETURN})
                  PostMessageA(m, WM_KEYDOWN, key, 0);
          }},
-        {"another program's SetWindowPos", [](HWND m) {
-             SetWindowPos(m, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-         }},
+        {"another program's SetWindowPos",
+         [](HWND m) { SetWindowPos(m, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE); }},
     };
     // Whether a sizing loop ran, even one that ended without a change.
     static int sizingLoops;
-    const HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, [](int code, WPARAM w, LPARAM l) -> LRESULT {
-        sizingLoops += reinterpret_cast<const CWPSTRUCT*>(l)->message == WM_ENTERSIZEMOVE;
-        return CallNextHookEx(nullptr, code, w, l);
-    }, nullptr, GetCurrentThreadId());
+    const HHOOK hook = SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            sizingLoops += reinterpret_cast<const CWPSTRUCT*>(l)->message == WM_ENTERSIZEMOVE;
+            return CallNextHookEx(nullptr, code, w, l);
+        },
+        nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
     for (const auto& w : ways) {
         sizingLoops = 0;
@@ -242,8 +244,8 @@ TEST_F(MainWindow, TheFixedWindowRefusesToBeMaximizedOrSizedFromAnySource)
         GetWindowRect(main, &after);
         GetClientRect(main, &client);
         EXPECT_FALSE(IsZoomed(main)) << w.Way;
-        EXPECT_TRUE(EqualRect(&before, &after)) << w.Way << ": " << after.left << "," << after.top << " to "
-                                                << after.right << "," << after.bottom;
+        EXPECT_TRUE(EqualRect(&before, &after))
+            << w.Way << ": " << after.left << "," << after.top << " to " << after.right << "," << after.bottom;
         EXPECT_EQ(client.right, 172) << w.Way;
         EXPECT_EQ(client.bottom, 90) << w.Way;
         EXPECT_EQ(Form->IPanel1->GetWidth(), 172) << w.Way;
@@ -307,8 +309,8 @@ TEST_F(MainWindow, EachTickPutsOnTheScreenAtOnceWhatAWholePaintShows)
     const struct {
         std::int64_t Ms;  // 0: a lap instead of a tick
         const char* Shown;
-    } steps[] = {{10, "000:00.01"},  {990, "000:00.99"}, {1000, "000:01.00"}, {0, "000:01.00"},
-                 {59995, "000:59.99"}, {60015, "001:00.01"}, {0, "001:00.01"}, {61234, "001:01.23"}};
+    } steps[] = {{10, "000:00.01"},    {990, "000:00.99"},   {1000, "000:01.00"}, {0, "000:01.00"},
+                 {59995, "000:59.99"}, {60015, "001:00.01"}, {0, "001:00.01"},    {61234, "001:01.23"}};
     TBitmap screen, whole;
     for (const auto& step : steps) {
         if (step.Ms) {

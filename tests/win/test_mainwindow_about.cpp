@@ -53,11 +53,14 @@ int OtherVisibleWindows()
         HWND Dialog;
         int N;
     } count{FormAboutZal ? FormAboutZal->GetHandle() : nullptr, 0};
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM p) -> BOOL {
-        auto* c = reinterpret_cast<Count*>(p);
-        c->N += w != c->Dialog && w != Application->GetHandle() && IsWindowVisible(w) ? 1 : 0;
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&count));
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND w, LPARAM p) -> BOOL {
+            auto* c = reinterpret_cast<Count*>(p);
+            c->N += w != c->Dialog && w != Application->GetHandle() && IsWindowVisible(w) ? 1 : 0;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&count));
     return count.N;
 }
 
@@ -66,7 +69,7 @@ bool TaskBarButtonShown()
 {
     const HWND app = Application->GetHandle();
     return IsWindowVisible(app) && !GetWindow(app, GW_OWNER) &&
-           !(GetWindowLongPtrA(app, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+        !(GetWindowLongPtrA(app, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
 }
 
 // The work area of the one monitor of the test display, and the main window's outer size.

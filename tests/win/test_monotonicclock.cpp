@@ -63,8 +63,16 @@ struct FakeSystem {
     static void ChangeSystemTime(std::int64_t ms) { WallTime += ms * 10000; }
 
     static void WINAPI QueryInterruptTimePrecise(PULONGLONG t) { *t = InterruptTime; }
-    static BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* c) { c->QuadPart = Counter; return TRUE; }
-    static BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* f) { f->QuadPart = 3000000; return TRUE; }
+    static BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* c)
+    {
+        c->QuadPart = Counter;
+        return TRUE;
+    }
+    static BOOL WINAPI QueryPerformanceFrequency(LARGE_INTEGER* f)
+    {
+        f->QuadPart = 3000000;
+        return TRUE;
+    }
     static void WINAPI GetSystemTimePreciseAsFileTime(FILETIME* t)
     {
         t->dwLowDateTime = DWORD(WallTime);
@@ -125,8 +133,9 @@ TEST(MonotonicClock, FindsQueryInterruptTimePreciseInKernel32OrKernelbase)
     EXPECT_EQ(LookUpSystemClockFunction("QueryInterruptTimePrecise"), exported);
     EXPECT_NE(LookUpSystemClockFunction("QueryPerformanceCounter"), nullptr);
     EXPECT_EQ(LookUpSystemClockFunction("NoSuchClockFunction"), nullptr);
-    std::printf("QueryInterruptTimePrecise %s\n", exported ? "exported: the clock reads the interrupt time"
-                                                            : "not exported: the clock reads the performance counter");
+    std::printf("QueryInterruptTimePrecise %s\n",
+                exported ? "exported: the clock reads the interrupt time"
+                         : "not exported: the clock reads the performance counter");
 }
 
 TEST(MonotonicClock, ARunCountsTimeAsleepWhereTheSystemCanAndNeverAChangeOfTheSystemTime)

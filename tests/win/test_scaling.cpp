@@ -74,11 +74,8 @@ struct FontRow {
 };
 
 const FontRow MainFonts[] = {
-    {nullptr, {{-11, -17, -22}}},
-    {"LabelMins", {{-32, -48, -64}}},
-    {"LabelLap1", {{-11, -17, -22}}},
-    {"ButtonStart", {{-13, -20, -26}}},
-    {"ButtonAbout", {{-11, -17, -22}}},  // the form's font
+    {nullptr, {{-11, -17, -22}}},       {"LabelMins", {{-32, -48, -64}}},   {"LabelLap1", {{-11, -17, -22}}},
+    {"ButtonStart", {{-13, -20, -26}}}, {"ButtonAbout", {{-11, -17, -22}}},  // the form's font
 };
 
 const FontRow AboutFonts[] = {
@@ -97,8 +94,10 @@ struct Layout {
     size_t FontCount;
 };
 
-const Layout MainLayout{{{{172, 90}, {258, 135}, {344, 180}}}, MainBounds, std::size(MainBounds), MainFonts, std::size(MainFonts)};
-const Layout AboutLayout{{{{485, 220}, {728, 330}, {970, 440}}}, AboutBounds, std::size(AboutBounds), AboutFonts, std::size(AboutFonts)};
+const Layout MainLayout{
+    {{{172, 90}, {258, 135}, {344, 180}}}, MainBounds, std::size(MainBounds), MainFonts, std::size(MainFonts)};
+const Layout AboutLayout{
+    {{{485, 220}, {728, 330}, {970, 440}}}, AboutBounds, std::size(AboutBounds), AboutFonts, std::size(AboutFonts)};
 
 TControl& Find(TForm& form, const char* name)
 {
@@ -232,7 +231,8 @@ TEST(Manifest, AsksForPerMonitorV2AwarenessWithTheOlderFallbacksAndNoGdiScaling)
     ASSERT_NE(data, nullptr);
     const std::string text(static_cast<const char*>(LockResource(data)), SizeofResource(nullptr, info));
     for (const char* element :
-         {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, PerMonitor</dpiAwareness>",
+         {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, "
+          "PerMonitor</dpiAwareness>",
           "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>"})
         EXPECT_NE(text.find(element), std::string::npos) << element;
     EXPECT_EQ(text.find("gdiScaling"), std::string::npos);
@@ -328,8 +328,10 @@ TEST_F(Scaling, ASpeedButtonTakesClicksJustInsideItsScaledBoundsAndNotJustOutsid
         SendMessageA(panel, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         SendMessageA(panel, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     };
-    const POINT outside[] = {{b.Left + b.Width, b.Top + b.Height / 2}, {b.Left + b.Width / 2, b.Top + b.Height},
-                             {b.Left - 1, b.Top + b.Height / 2}, {b.Left + b.Width / 2, b.Top - 1}};
+    const POINT outside[] = {{b.Left + b.Width, b.Top + b.Height / 2},
+                             {b.Left + b.Width / 2, b.Top + b.Height},
+                             {b.Left - 1, b.Top + b.Height / 2},
+                             {b.Left + b.Width / 2, b.Top - 1}};
     for (const POINT& p : outside) {
         click(p.x, p.y);
         EXPECT_FALSE(MainStopwatch.GetRunning()) << p.x << ", " << p.y;
@@ -390,7 +392,8 @@ TEST_F(Scaling, TheAboutComponentPutsTheBuildNoteAScaledGapAfterTheTitle)
     ASSERT_NE(FormAboutZal, nullptr);
     const TLabel& title = *FormAboutZal->LabelTitle;
     const std::array<int, 3> gap{4, 6, 8};
-    EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetLeft() - (title.GetLeft() + title.GetWidth()), gap[Column(SystemDpi())]);
+    EXPECT_EQ(FormAboutZal->LabelTitleBuild->GetLeft() - (title.GetLeft() + title.GetWidth()),
+              gap[Column(SystemDpi())]);
     // The title's width does not scale in proportion with its font: after a DPI change the note
     // is placed behind the title anew.
     for (int dpi : {OtherDpi(SystemDpi()), 144, SystemDpi()}) {
@@ -482,9 +485,12 @@ TEST_F(Scaling, AFormAtAnotherDpiThanItsWindowsTakesTheWindowsOnceMovedOrShown)
         void (*Do)(TForm& form);
     } cases[] = {
         {"moved by another program",
-         [](TForm& f) { SetWindowPos(f.GetHandle(), nullptr, 50, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE); }},
+         [](TForm& f) {
+             SetWindowPos(f.GetHandle(), nullptr, 50, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+         }},
         {"moved by itself", [](TForm& f) { f.SetBounds(60, 45, f.GetWidth(), f.GetHeight()); }},
-        {"shown where it stands", [](TForm& f) {
+        {"shown where it stands",
+         [](TForm& f) {
              f.SetPosition(poDesigned);
              f.Show();
          }},

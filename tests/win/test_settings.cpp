@@ -75,11 +75,23 @@ std::vector<BYTE> Bytes(const void* p, size_t n)
     return std::vector<BYTE>(b, b + n);
 }
 
-std::vector<BYTE> DwordBytes(DWORD v) { return Bytes(&v, sizeof v); }
-std::vector<BYTE> DoubleBytes(double v) { return Bytes(&v, sizeof v); }
-std::vector<BYTE> TextBytes(const AnsiString& s) { return Bytes(s.c_str(), s.size() + 1); }
+std::vector<BYTE> DwordBytes(DWORD v)
+{
+    return Bytes(&v, sizeof v);
+}
+std::vector<BYTE> DoubleBytes(double v)
+{
+    return Bytes(&v, sizeof v);
+}
+std::vector<BYTE> TextBytes(const AnsiString& s)
+{
+    return Bytes(s.c_str(), s.size() + 1);
+}
 
-AnsiString ProductKey(const AnsiString& title) { return AnsiString(BaseKey) + "\\" + title; }
+AnsiString ProductKey(const AnsiString& title)
+{
+    return AnsiString(BaseKey) + "\\" + title;
+}
 
 RawValue QueryRaw(const AnsiString& keyPath, const AnsiString& name)
 {
@@ -102,11 +114,10 @@ RawValue QueryRaw(const AnsiString& keyPath, const AnsiString& name)
 void SetRaw(const AnsiString& keyPath, const AnsiString& name, DWORD type, const std::vector<BYTE>& data)
 {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, keyPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueExA(key, name.c_str(), 0, type, data.data(), static_cast<DWORD>(data.size())), ERROR_SUCCESS);
     RegCloseKey(key);
 }
 
@@ -308,10 +319,10 @@ TEST_F(Store, IniTextsConvertOrLeaveTheVariable)
     struct Case {
         const char* Text;  // nullptr: no entry at all
         int Start;
-        int Int;           // after reading into an int
+        int Int;  // after reading into an int
         unsigned char UChar;
         short Short;
-        bool Bool;         // after reading into a bool that starts true
+        bool Bool;  // after reading into a bool that starts true
     };
     const Case cases[] = {
         {"300", 7, 300, 44, 300, true},
@@ -445,11 +456,9 @@ TEST_F(Store, BothStoresReadTheIniFileFirstAndTheRegistryDecides)
         int Value;
     };
     const Case cases[] = {
-        {"inBoth", true, 2},      // the registry's value wins
-        {"iniOnly", false, 3},    // keeps the INI file's value, reports the registry's failure
-        {"wrongType", false, 4},
-        {"regOnly", true, 6},
-        {"nowhere", false, 9},
+        {"inBoth", true, 2},  // the registry's value wins
+        {"iniOnly", false, 3},  // keeps the INI file's value, reports the registry's failure
+        {"wrongType", false, 4}, {"regOnly", true, 6}, {"nowhere", false, 9},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -751,7 +760,10 @@ AnsiString IniLine(const AnsiString& file, const AnsiString& key)
     return text.substr(at + 2, end == AnsiString::npos ? AnsiString::npos : end - at - 2);
 }
 
-std::vector<BYTE> ValueBytesOf(double v) { return DoubleBytes(v); }
+std::vector<BYTE> ValueBytesOf(double v)
+{
+    return DoubleBytes(v);
+}
 
 }  // namespace
 
@@ -832,9 +844,9 @@ TEST_F(Store, AValueTheIniFileRefusesAndTheRegistryTakesRemovesTheOlderIniEntry)
         const char* Line;  // the INI file's line afterwards
     };
     const Case cases[] = {
-        {"both", "new\r\ntext", irBoth, true, "<none>"},      // no read finds the older text
+        {"both", "new\r\ntext", irBoth, true, "<none>"},  // no read finds the older text
         {"iniOnly", "new\r\ntext", irIniOnly, false, "iniOnly=old text"},  // the false result says it
-        {"zero", AnsiString("a\0b", 3), irBoth, false, "zero=old text"},   // neither store took it
+        {"zero", AnsiString("a\0b", 3), irBoth, false, "zero=old text"},  // neither store took it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -986,9 +998,9 @@ TEST_F(Store, IniPathThatNamesNoFileRefusesAndWritesNowhere)
     const AnsiString tooLong = deep + "\\settings.ini";  // 263 characters
     // Device names, with or without a directory and an extension, name no file: what is written
     // there is gone, though the profile functions report it written.
-    const AnsiString paths[] = {tooLong,           Scratch + "\\wild?.ini", AnsiString(), "NUL",
-                                "nul.ini",         Scratch + "\\NUL.ini",  Scratch + "\\aux .txt",
-                                "Con",             Scratch + "\\nul:",     "com1.ini"};
+    const AnsiString paths[] = {
+        tooLong, Scratch + "\\wild?.ini", AnsiString(), "NUL", "nul.ini", Scratch + "\\NUL.ini", Scratch + "\\aux .txt",
+        "Con",   Scratch + "\\nul:",      "com1.ini"};
     for (const AnsiString& path : paths) {
         SCOPED_TRACE(path.substr(0, 40) + " of " + std::to_string(path.size()));
         EXPECT_TRUE(About.Open(path, "0"));  // the registry half is open
@@ -1072,21 +1084,33 @@ AnsiString RandomText(std::mt19937_64& rng, size_t maxLength)
     return s;
 }
 
-bool IsBlankChar(char c) { return c != 0 && std::strchr(" \t\v\f\x1a", c) != nullptr; }
+bool IsBlankChar(char c)
+{
+    return c != 0 && std::strchr(" \t\v\f\x1a", c) != nullptr;
+}
 
-bool HasAny(const AnsiString& s, const char* chars, size_t n) { return s.find_first_of(AnsiString(chars, n)) != AnsiString::npos; }
+bool HasAny(const AnsiString& s, const char* chars, size_t n)
+{
+    return s.find_first_of(AnsiString(chars, n)) != AnsiString::npos;
+}
 
 // Why the INI half would refuse a name: it could not be a key found again.
 bool IniRefusesName(const AnsiString& n)
 {
     return n.empty() || HasAny(n, "=\r\n\0", 4) || n[0] == '[' || n[0] == ';' || IsBlankChar(n.front()) ||
-           IsBlankChar(n.back());
+        IsBlankChar(n.back());
 }
 
 // The moment a date-time value names, in seconds: its day, then its fraction's time of day.
-double MomentOf(double v) { return std::trunc(v) * 86400 + std::fabs(v - std::trunc(v)) * 86400; }
+double MomentOf(double v)
+{
+    return std::trunc(v) * 86400 + std::fabs(v - std::trunc(v)) * 86400;
+}
 
-bool InDateRange(double v) { return v > -693594.0 && v < 2958466.0; }
+bool InDateRange(double v)
+{
+    return v > -693594.0 && v < 2958466.0;
+}
 
 template <class T>
 T RandomBits(std::mt19937_64& rng)
@@ -1139,8 +1163,8 @@ void RandomRoundTrip(TAboutZal& a, const AnsiString& ini)
         // The child's phase and the index in the middle, in brackets the alphabet does not hold,
         // keep names apart (also without regard to case, and from the other children's, which use
         // the same file with seeds of their own) without taming their ends.
-        AnsiString name = RandomText(rng, 4) + "<" + EnvText(ChildPhaseVar) + std::to_string(i) + ">" +
-                          RandomText(rng, 4);
+        AnsiString name =
+            RandomText(rng, 4) + "<" + EnvText(ChildPhaseVar) + std::to_string(i) + ">" + RandomText(rng, 4);
         SCOPED_TRACE("setting " + std::to_string(i));
         const bool nameOk = !IniRefusesName(name);
         const bool regName = name.find('\0') == AnsiString::npos;
@@ -1179,7 +1203,8 @@ void RandomRoundTrip(TAboutZal& a, const AnsiString& ini)
             break;
         }
         case 6: {
-            const double v = rng() % 2 ? RandomBits<double>(rng) : std::ldexp(double(rng() % 1000000), int(rng() % 40) - 20);
+            const double v =
+                rng() % 2 ? RandomBits<double>(rng) : std::ldexp(double(rng() % 1000000), int(rng() % 40) - 20);
             const bool iniOk = nameOk && std::isfinite(v);
             CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<double>(v) : std::nullopt, regName, 0.5, same);
             const AnsiString ldName = name + "L";
@@ -1192,8 +1217,8 @@ void RandomRoundTrip(TAboutZal& a, const AnsiString& ini)
             AnsiString v = rng() % 20 == 0 ? AnsiString(32760 + rng() % 12, 'x') : RandomText(rng, 12);
             const bool textOk = !HasAny(v, "\r\n\0", 3) && v.size() <= 32766;
             const bool quoted = textOk && !v.empty() &&
-                                (IsBlankChar(v.front()) || IsBlankChar(v.back()) ||
-                                 (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]));
+                (IsBlankChar(v.front()) || IsBlankChar(v.back()) ||
+                 (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]));
             const bool iniOk = nameOk && textOk && (!quoted || v.size() <= 32764);
             CheckRoundTrip(a, ini, name, v, iniOk ? std::optional<AnsiString>(v) : std::nullopt,
                            regName && v.find('\0') == AnsiString::npos, AnsiString("start"), same);
@@ -1440,7 +1465,8 @@ TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
         const RawValue raw = QueryRaw(International, name);
         SavedValue v{name, raw.Status == ERROR_SUCCESS, {}};
         if (v.Existed)
-            v.Text.assign(reinterpret_cast<const char*>(raw.Data.data()), strnlen(reinterpret_cast<const char*>(raw.Data.data()), raw.Data.size()));
+            v.Text.assign(reinterpret_cast<const char*>(raw.Data.data()),
+                          strnlen(reinterpret_cast<const char*>(raw.Data.data()), raw.Data.size()));
         saved.push_back(v);
     }
     SetEnvironmentVariableA(ChildIniVar, Ini("regional.ini").c_str());
@@ -1470,7 +1496,8 @@ TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
     SetInternational("s1159", "vorm.");
     SetInternational("s2359", "nachm.");
     SetRaw(windowKey, "1", REG_SZ, TextBytes("2029"));
-    const DWORD codeC = RunChild("DISABLED_RegionalChild.TwoDigitYearsOwnDesignatorsAndWindow", "C", Ini("c.txt"), output);
+    const DWORD codeC =
+        RunChild("DISABLED_RegionalChild.TwoDigitYearsOwnDesignatorsAndWindow", "C", Ini("c.txt"), output);
     EXPECT_EQ(codeC, 0u) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), AnsiString::npos) << output;
     if (savedWindow.Status == ERROR_SUCCESS)

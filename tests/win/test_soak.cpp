@@ -28,8 +28,8 @@
 using namespace std::chrono_literals;
 
 namespace {
-const char* const KindNames[HandleKindCount] = {"window", "timer",  "icon", "window DC", "memory DC",
-                                                "bitmap", "font",   "pen",  "brush",     "other GDI"};
+const char* const KindNames[HandleKindCount] = {"window", "timer", "icon", "window DC", "memory DC",
+                                                "bitmap", "font",  "pen",  "brush",     "other GDI"};
 
 // Memory growth allowed over a whole run. Under Wine one leaked 24-byte allocation costs 48 bytes
 // of private memory and one leaked pen about 130 bytes (measured), so a leak of one allocation or
@@ -94,7 +94,6 @@ int DarkPixels(const TBitmap& b, const RECT& r)
         }
     return n;
 }
-
 
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -194,7 +193,7 @@ TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
     EXPECT_NE(dc, nullptr);
     DeleteDC(dc);
     Form->ButtonStart->Click();  // stop
-    Form->ButtonLap->Click();    // reset
+    Form->ButtonLap->Click();  // reset
     EXPECT_EQ(Form->LabelMilli->GetCaption(), "00");
     TBitmap last;
     PaintedDigits(last);
@@ -240,4 +239,3 @@ TEST_F(Soak, TwoHundredShowingsOfTheAboutBoxLeakNothing)
     ExpectSameAsBefore("after 200 showings", before, Take());
     EXPECT_TRUE(Errors.empty());
 }
-

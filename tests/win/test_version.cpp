@@ -44,7 +44,10 @@ struct VerNode {
     std::vector<VerNode> Children;
 };
 
-size_t Align4(size_t offset) { return (offset + 3) & ~size_t(3); }
+size_t Align4(size_t offset)
+{
+    return (offset + 3) & ~size_t(3);
+}
 
 VerNode ParseNode(const BYTE* block, size_t offset, size_t limit)
 {
@@ -120,11 +123,16 @@ TEST(VersionResource, StoresTheFixedFieldsOneUkStringTableAndItsTranslation)
     const VerNode& table = strings.Children[0];
     EXPECT_EQ(table.Key, L"080904E4");
     const std::pair<std::wstring, std::wstring> expected[] = {
-        {L"CompanyName", L"Halvercot"}, {L"FileDescription", L"Zentrik"},
-        {L"FileVersion", L"2.0.0.20"},  {L"InternalName", L""},
-        {L"LegalCopyright", L"\u00A9 2001 Halvercot"}, {L"LegalTrademarks", L""},
-        {L"OriginalFilename", L""},     {L"ProductName", L"Zentrik"},
-        {L"ProductVersion", L"2.0.0.0"}, {L"Comments", L""},
+        {L"CompanyName", L"Halvercot"},
+        {L"FileDescription", L"Zentrik"},
+        {L"FileVersion", L"2.0.0.20"},
+        {L"InternalName", L""},
+        {L"LegalCopyright", L"\u00A9 2001 Halvercot"},
+        {L"LegalTrademarks", L""},
+        {L"OriginalFilename", L""},
+        {L"ProductName", L"Zentrik"},
+        {L"ProductVersion", L"2.0.0.0"},
+        {L"Comments", L""},
     };
     ASSERT_EQ(table.Children.size(), std::size(expected));
     for (size_t i = 0; i < table.Children.size(); ++i) {
