@@ -14,6 +14,9 @@ root_log=build/wine10-root.out
 bash scripts/debian13-root.sh build/wine10/root >"$root_log" 2>&1 &
 root_pid=$!
 
+echo "== source format"
+bash scripts/check-format.sh
+
 echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 bash scripts/build.sh native
 ctest --test-dir build/native --output-on-failure
