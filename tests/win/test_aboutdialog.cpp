@@ -459,7 +459,8 @@ TEST_F(AboutDialog, TimerRunsOnlyWhileShownAndTheSequenceGoesOn)
 {
     TFormAboutZal& d = *Dialog;
     const int start = AnimFrame;
-    ASSERT_FALSE(WaitFor([&] { return AnimFrame != start; }, 400ms)) << "ticks before the first showing";
+    ASSERT_FALSE(HoldsWithinTicks([&] { return AnimFrame != start; }, d.Timer->GetInterval()))
+        << "ticks before the first showing";
 
     d.Show();
     EXPECT_TRUE(d.Timer->GetEnabled());
@@ -473,7 +474,8 @@ TEST_F(AboutDialog, TimerRunsOnlyWhileShownAndTheSequenceGoesOn)
     const int stopped = AnimFrame;
     TBitmap before;
     before.Assign(&d.ImageZalAnim->GetPicture());
-    EXPECT_FALSE(WaitFor([&] { return AnimFrame != stopped; }, 500ms)) << "a tick while hidden";
+    EXPECT_FALSE(HoldsWithinTicks([&] { return AnimFrame != stopped; }, d.Timer->GetInterval()))
+        << "a tick while hidden";
     EXPECT_TRUE(SamePixels(before, d.ImageZalAnim->GetPicture()));
 
     d.Show();
@@ -566,7 +568,8 @@ TEST_F(AboutDialog, FinishedEndsEachModalRunWithOkAndStopsTheAnimation)
         const int stopped = AnimFrame;
         TBitmap before;
         before.Assign(&d.ImageZalAnim->GetPicture());
-        EXPECT_FALSE(WaitFor([&] { return AnimFrame != stopped; }, 400ms)) << "a tick after Finished";
+        EXPECT_FALSE(HoldsWithinTicks([&] { return AnimFrame != stopped; }, d.Timer->GetInterval()))
+            << "a tick after Finished";
         EXPECT_TRUE(SamePixels(before, d.ImageZalAnim->GetPicture()));
     }
     EXPECT_TRUE(Consecutive(seen));
