@@ -201,8 +201,9 @@ LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Terminate();
         return 0;
     case WM_ENDSESSION:
-        // Windows ends the process after this without destroying its windows: the forms' OnDestroy
-        // handlers (the main window saves its position there) run now, each once.
+        // Windows ends the process after this without destroying its windows: the OnDestroy
+        // handlers of the forms this object owns (the main window saves its position there) run
+        // now, each once.
         if (wParam) {
             const std::vector<TComponent*> components = GetComponents();
             for (TComponent* c : components)
