@@ -3,6 +3,10 @@ add_compile_definitions(WINVER=0x0A00 _WIN32_WINNT=0x0A00 NOMINMAX STRICT)
 add_compile_options(-Wall -Wextra -Werror -ffunction-sections -fdata-sections)
 # Fully static: no libgcc, libstdc++ or winpthread DLL beside the exe.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# Optimised for size: the program's time goes to Wine and GDI, not to its own code; measured side
+# by side, -Os runs at the CPU of -O3 and the exe's code is a third smaller (375 against 563 kB),
+# which is private memory: Wine maps the exe's pages for this one process.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
 set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
 # The release build defines NDEBUG; the tests link layers built with assertions on (CMakeLists.txt).
