@@ -7,6 +7,7 @@
 # Both slots' desktops are at DPI; the minimal program scales its window to it.
 # Prints, for each measure, the ratios stopwatch/minimal and those of the control (slot a/slot b)
 # as min / median / max over the rounds: the control's spread is how far the method can be trusted.
+# MINIMAL_EXE may also be another build of the stopwatch (named zentrik.exe), to compare two builds.
 # Usage: side_by_side.sh SECONDS ROUNDS DPI ZENTRIK_EXE MINIMAL_EXE WINPROBE_EXE WORK_DIR
 set -eu
 seconds=$1 rounds=$2 dpi=$3 zentrik=$4 minimal=$5 probe=$6 work=$7
@@ -81,7 +82,8 @@ for title, get, unit in measures:
         if kind == "control":
             control.append(ratio(get(ra), get(rb)))
             continue
-        z, m = (ra, rb) if ra[0] == "zentrik" else (rb, ra)
+        # Odd rounds put the stopwatch in slot a (see above), so two builds of it compare too.
+        z, m = (ra, rb) if (step + 1) // 2 % 2 == 1 else (rb, ra)
         zs.append(get(z)); ms.append(get(m))
         pair.append(ratio(get(z), get(m)))
     print(f"  {title:46s} zentrik/minimal {spread(pair)}   control {spread(control)}"
