@@ -32,6 +32,7 @@ public:
     void MouseCancel() override;
     void MouseEnter() override;
     void MouseLeave() override;
+    bool ShowsHover() const override { return true; }
 
     // The glyph takes its art for the new DPI.
     void DpiChanged() override;

@@ -664,15 +664,33 @@ void TWinControl::MousePressed(POINT p)
     c->MouseDown(l.x, l.y);
 }
 
+TControl* TWinControl::HoverTargetAt(POINT p) const
+{
+    TControl* c = ControlAtPos(p);
+    return c && c->ShowsHover() ? c : nullptr;
+}
+
+// Under Wine a request for WM_MOUSELEAVE polls the pointer with a system timer, several server
+// requests every hover time (400 ms), as long as it stands: about a tenth more requests than the
+// 20 ms timer of the main window makes. So it stands only while a control shows hover.
+void TWinControl::FollowPointerLeaving()
+{
+    const bool wanted = FHoverControl != nullptr;
+    if (wanted == FTrackingLeave)
+        return;
+    TRACKMOUSEEVENT track{sizeof track, wanted ? DWORD(TME_LEAVE) : DWORD(TME_LEAVE | TME_CANCEL), GetHandle(), 0};
+    if (TrackMouseEvent(&track))
+        FTrackingLeave = wanted;
+}
+
 void TWinControl::MouseMoved(POINT p)
 {
-    if (!FTrackingLeave) {
-        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, GetHandle(), 0};
-        FTrackingLeave = TrackMouseEvent(&track);
-    }
     if (!FMouseControl)
-        SetHover(ControlAtPos(p));
-    TControl* c = FMouseControl ? FMouseControl : FHoverControl ? FHoverControl : this;
+        SetHover(HoverTargetAt(p));
+    FollowPointerLeaving();
+    TControl* c = FMouseControl ? FMouseControl : ControlAtPos(p);
+    if (!c)
+        c = this;
     const POINT l = ToChild(c, p);
     c->MouseMove(l.x, l.y);
 }
@@ -687,7 +705,8 @@ void TWinControl::MouseReleased(POINT p)
     ReleaseCapture();
     const POINT l = ToChild(c, p);
     const RECT client = GetClientRect();
-    SetHover(PtInRect(&client, p) ? ControlAtPos(p) : nullptr);
+    SetHover(PtInRect(&client, p) ? HoverTargetAt(p) : nullptr);
+    FollowPointerLeaving();
     c->MouseUp(l.x, l.y);
 }
 

@@ -96,6 +96,9 @@ public:
     virtual void MouseCancel();
     virtual void MouseEnter() {}
     virtual void MouseLeave() {}
+    // Whether the control shows that the pointer is over it. Only such a control is hovered (gets
+    // MouseEnter and MouseLeave), and a window follows the pointer's leaving only while one is.
+    virtual bool ShowsHover() const { return false; }
 
 protected:
     // The setter of a property that changes only the control's look: stores it and repaints.
@@ -260,6 +263,10 @@ private:
     void MouseReleased(POINT p);
     bool SetCursorFor(POINT p);
     void SetHover(TControl* control);
+    // The control a pointer at p hovers: the graphic child there if it shows hover, else none.
+    TControl* HoverTargetAt(POINT p) const;
+    // Asks for WM_MOUSELEAVE while a control is hovered, and cancels it while none is.
+    void FollowPointerLeaving();
 
     TWindowHandle FHandle;
     std::vector<TControl*> FControls;  // z-order, bottom first; freed by the destructor

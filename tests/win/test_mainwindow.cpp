@@ -175,6 +175,48 @@ TEST_F(MainWindow, AReleaseOutsideTheButtonDoesNotClick)
     EXPECT_FALSE(MainStopwatch.GetRunning());
 }
 
+// Under Wine a window that asks for WM_MOUSELEAVE polls the pointer every 400 ms for it, so a
+// window asks only while the pointer is over a button, the one control that shows hover.
+TEST_F(MainWindow, AWindowFollowsThePointersLeavingOnlyWhileAButtonShowsHover)
+{
+    // The real pointer is put where the move is reported: TrackMouseEvent asks where it is.
+    auto moveTo = [](const TControl& c, int x, int y) {
+        const HWND window = c.GetParent()->GetHandle();
+        POINT p{c.GetLeft() + x, c.GetTop() + y};
+        POINT screen = p;
+        ClientToScreen(window, &screen);
+        SetCursorPos(screen.x, screen.y);
+        SendMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+        return window;
+    };
+    auto followed = [](HWND window) {
+        TRACKMOUSEEVENT query{sizeof query, TME_QUERY, nullptr, 0};
+        return TrackMouseEvent(&query) && (query.dwFlags & TME_LEAVE) && query.hwndTrack == window;
+    };
+    TSpeedButton* button = Form->ButtonStart;
+    const struct {
+        const char* where;
+        const TControl* control;
+        int x, y;
+        bool hovered;
+    } steps[] = {
+        {"over the Start button", button, button->GetWidth() / 2, button->GetHeight() / 2, true},
+        {"beside the button, on its panel", button, -3, 3, false},
+        {"back over the button", button, 3, 3, true},
+        {"over the digits", Form->LabelMilli, Form->LabelMilli->GetWidth() / 2, 2, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.where);
+        const HWND window = moveTo(*step.control, step.x, step.y);
+        EXPECT_EQ(followed(window), step.hovered);
+        EXPECT_TRUE(WaitFor([&] { return button->IsHovered() == step.hovered; }));
+    }
+    moveTo(*button, 3, 3);
+    ASSERT_TRUE(button->IsHovered());
+    SetCursorPos(0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !button->IsHovered(); })) << "the pointer left the window from the button";
+}
+
 TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
 {
     TBitmap out;
