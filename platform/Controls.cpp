@@ -664,9 +664,8 @@ void TWinControl::MousePressed(POINT p)
     c->MouseDown(l.x, l.y);
 }
 
-TControl* TWinControl::HoverTargetAt(POINT p) const
+TControl* TWinControl::HoverTarget(TControl* c)
 {
-    TControl* c = ControlAtPos(p);
     return c && c->ShowsHover() ? c : nullptr;
 }
 
@@ -685,12 +684,14 @@ void TWinControl::FollowPointerLeaving()
 
 void TWinControl::MouseMoved(POINT p)
 {
-    if (!FMouseControl)
-        SetHover(HoverTargetAt(p));
+    TControl* c = FMouseControl;
+    if (!c) {
+        c = ControlAtPos(p);
+        SetHover(HoverTarget(c));
+        if (!c)
+            c = this;
+    }
     FollowPointerLeaving();
-    TControl* c = FMouseControl ? FMouseControl : ControlAtPos(p);
-    if (!c)
-        c = this;
     const POINT l = ToChild(c, p);
     c->MouseMove(l.x, l.y);
 }
@@ -705,7 +706,7 @@ void TWinControl::MouseReleased(POINT p)
     ReleaseCapture();
     const POINT l = ToChild(c, p);
     const RECT client = GetClientRect();
-    SetHover(PtInRect(&client, p) ? HoverTargetAt(p) : nullptr);
+    SetHover(PtInRect(&client, p) ? HoverTarget(ControlAtPos(p)) : nullptr);
     FollowPointerLeaving();
     c->MouseUp(l.x, l.y);
 }

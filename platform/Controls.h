@@ -263,8 +263,8 @@ private:
     void MouseReleased(POINT p);
     bool SetCursorFor(POINT p);
     void SetHover(TControl* control);
-    // The control a pointer at p hovers: the graphic child there if it shows hover, else none.
-    TControl* HoverTargetAt(POINT p) const;
+    // The control hovered with the pointer over c (a graphic child, or none): c if it shows hover.
+    static TControl* HoverTarget(TControl* c);
     // Asks for WM_MOUSELEAVE while a control is hovered, and cancels it while none is.
     void FollowPointerLeaving();
 
