@@ -39,19 +39,36 @@ done
 [ -s "$displayfile" ] || { echo "Xvfb did not report a display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$displayfile")"
 
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# reg_add ARG...: "wine reg add ARG... /f", tried three times: on a busy machine a start of the reg
+# tool can fail, and a setting left out would fail a test far from its cause.
+reg_add() {
+  local try
+  for try in 1 2 3; do
+    wine reg add "$@" /f >/dev/null 2>&1 </dev/null && { wineserver -w; return 0; }
+    wineserver -w
+  done
+  echo "with-wine: could not set $1 $3 in $WINEPREFIX" >&2
+  return 1
+}
+
+# A prefix counts as made once its set-up has finished (the marker file), so one whose making
+# failed halfway is made anew next time rather than used without its settings.
+made="$WINEPREFIX/.zentrik-prefix-made"
+if [ ! -f "$made" ]; then
   echo "with-wine: creating Wine prefix $WINEPREFIX" >&2
-  wineboot --init >/dev/null 2>&1 || true
-  wineserver -w
+  for _ in 1 2 3; do
+    wineboot --init >/dev/null 2>&1 </dev/null || true
+    wineserver -w
+    [ -f "$WINEPREFIX/system.reg" ] && break
+  done
+  [ -f "$WINEPREFIX/system.reg" ] || { echo "with-wine: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
   # Xvfb runs no window manager: with managed windows Wine waits for one at every hide, about
   # two seconds each time. Unmanaged, windows show and hide at once.
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-  wineserver -w
+  reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
+  touch "$made"
 fi
 if [ -n "${ZENTRIK_LOGPIXELS:-}" ]; then
-  wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZENTRIK_LOGPIXELS" /f \
-    >/dev/null 2>&1 </dev/null
-  wineserver -w
+  reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZENTRIK_LOGPIXELS"
 fi
 # Keep one wineserver alive for the whole command, so that each program starts quickly, and start
 # Wine's services now, with no terminal or pipe for them to inherit.
