@@ -2,7 +2,6 @@
 #include "text/NumberText.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,27 +37,113 @@ std::string PlainFloatText(double value)
     return buf;
 }
 
+// The double nearest to a C text of sign, digits, point and exponent; false on overflow, and ±0
+// where the text lies nearer to zero than the smallest double does. std::from_chars rounds
+// correctly; mingw-w64's strtod does not always (next to some powers of two it reads a text as the
+// double above the one it names).
+bool ConvertPlain(const std::string& plain, double& value)
+{
+    const char* first = plain.c_str() + (plain[0] == '+' ? 1 : 0);
+    const char* last = plain.c_str() + plain.size();
+    double v = 0;
+    const std::from_chars_result r = std::from_chars(first, last, v);
+    if (r.ptr != last)
+        return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        // Beyond the range one way or the other: strtod tells which, if not always to the last bit.
+        if (std::isinf(std::strtod(plain.c_str(), nullptr)))
+            return false;
+        v = plain[0] == '-' ? -0.0 : 0.0;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
+    value = v;
+    return true;
+}
+
+// A decimal of a few significant digits: Digits[0].Digits[1]... times ten to the Exponent.
+struct Decimal {
+    std::string Digits;
+    int Exponent = 0;
+};
+
+// The decimal of count significant digits nearest to magnitude, as printf rounds it (correctly).
+Decimal NearestDecimal(double magnitude, int count)
+{
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*e", count - 1, magnitude);  // d[.ddd]e(+|-)dd[d]
+    Decimal d;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p != '.')
+            d.Digits += *p;
+    d.Exponent = std::atoi(p + 1);
+    return d;
+}
+
+// The next decimal of as many digits above d (step 1) or below it (step -1).
+Decimal Neighbour(Decimal d, int step)
+{
+    std::string& s = d.Digits;
+    size_t i = s.size();
+    const char last = step > 0 ? '9' : '0';
+    while (i > 0 && s[i - 1] == last)
+        s[--i] = step > 0 ? '0' : '9';
+    if (i == 0) {  // 9.99 up: 1.00 times ten
+        s.insert(0, 1, '1');
+        s.pop_back();
+        ++d.Exponent;
+        return d;
+    }
+    s[i - 1] = char(s[i - 1] + step);
+    if (s[0] == '0') {  // 1.00 down: 9.99 over ten
+        s.erase(0, 1);
+        s += '9';
+        --d.Exponent;
+    }
+    return d;
+}
+
+// The double a decimal reads back as; false when it overflows.
+bool ReadBack(const Decimal& d, double& value)
+{
+    return ConvertPlain(d.Digits.substr(0, 1) + "." + d.Digits.substr(1) + "e" + std::to_string(d.Exponent), value);
+}
+
+// The fewest significant digits that read back as magnitude, and of those the nearest. For each
+// count the nearest decimal is tried, then the one on magnitude's other side, which can read back
+// where the nearest does not: below a power of two the doubles lie twice as close as above it.
+Decimal ShortestDecimal(double magnitude)
+{
+    Decimal nearest;
+    for (int count = 1; count < 17; ++count) {
+        nearest = NearestDecimal(magnitude, count);
+        double back = 0;
+        const bool fits = ReadBack(nearest, back);
+        if (fits && back == magnitude)
+            return nearest;
+        const Decimal other = Neighbour(nearest, fits && back < magnitude ? 1 : -1);
+        if (ReadBack(other, back) && back == magnitude)
+            return other;
+    }
+    return NearestDecimal(magnitude, 17);  // 17 digits always read back
+}
+
 // The fewest digits that read back as the value, in the layout of PlainFloatText: the exponent
 // form, with "E", a sign and at least two exponent digits, below 1E-04 and from 1E+15 on.
 std::string ShortestPlainText(double value)
 {
-    char buf[64];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    const std::string scientific(buf, r.ptr);  // [-]d[.ddd]e(+|-)dd[d]
-    const size_t e = scientific.find('e');
-    const size_t signLength = scientific[0] == '-' ? 1 : 0;
-    std::string digits = scientific.substr(signLength, e - signLength);
-    if (digits.size() > 1)
-        digits.erase(1, 1);  // the point
-    int exponent = 0;
-    std::from_chars(scientific.data() + e + (scientific[e + 1] == '+' ? 2 : 1), scientific.data() + scientific.size(),
-                    exponent);
-    std::string text = scientific.substr(0, signLength);
+    const Decimal shortest = ShortestDecimal(std::fabs(value));
+    const std::string& digits = shortest.Digits;
+    const int exponent = shortest.Exponent;
+    std::string text = std::signbit(value) ? "-" : "";
     if (exponent < -4 || exponent >= 15) {
+        char power[16];
+        std::snprintf(power, sizeof power, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         text += digits.substr(0, 1);
         if (digits.size() > 1)
             text += "." + digits.substr(1);
-        return text + "E" + scientific.substr(e + 1);
+        return text + power;
     }
     if (exponent < 0)
         return text + "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
@@ -66,17 +151,6 @@ std::string ShortestPlainText(double value)
     if (digits.size() <= whole)
         return text + digits + std::string(whole - digits.size(), '0');
     return text + digits.substr(0, whole) + "." + digits.substr(whole);
-}
-
-// strtod on a C text of sign, digits, point and exponent; false on overflow.
-bool ConvertPlain(const std::string& plain, double& value)
-{
-    errno = 0;
-    const double v = std::strtod(plain.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(v))
-        return false;
-    value = v;
-    return true;
 }
 
 bool SameBits(double a, double b)

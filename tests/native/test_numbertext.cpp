@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -103,15 +105,34 @@ TEST(ParseFloatText, TakesOnlyTheGivenSeparatorAndRefusesOverflow)
         double Value;
     };
     const Case cases[] = {
-        {"2.5", ".", true, 2.5},     {"2,5", ",", true, 2.5},      {",5", ",", true, 0.5},
-        {"5.", ".", true, 5},        {"+1.5", ".", true, 1.5},     {"-2.5E-07", ".", true, -2.5e-7},
-        {"1e300", ".", true, 1e300}, {"1E+300", ",", true, 1e300}, {"2::5", "::", true, 2.5},
-        {"1e-400", ".", true, 0},    {"1,5", ".", false, 0},       {"1.5", ",", false, 0},
-        {"1e400", ".", false, 0},    {"-1e400", ".", false, 0},    {"1E", ".", false, 0},
-        {"E5", ".", false, 0},       {".", ".", false, 0},         {"", ".", false, 0},
-        {"--1", ".", false, 0},      {" 1", ".", false, 0},        {"1 ", ".", false, 0},
-        {"1.5.2", ".", false, 0},    {"INF", ".", false, 0},       {"NAN", ".", false, 0},
+        {"2.5", ".", true, 2.5},
+        {"2,5", ",", true, 2.5},
+        {",5", ",", true, 0.5},
+        {"5.", ".", true, 5},
+        {"+1.5", ".", true, 1.5},
+        {"-2.5E-07", ".", true, -2.5e-7},
+        {"1e300", ".", true, 1e300},
+        {"1E+300", ",", true, 1e300},
+        {"2::5", "::", true, 2.5},
+        {"1e-400", ".", true, 0},
+        {"1,5", ".", false, 0},
+        {"1.5", ",", false, 0},
+        {"1e400", ".", false, 0},
+        {"-1e400", ".", false, 0},
+        {"1E", ".", false, 0},
+        {"E5", ".", false, 0},
+        {".", ".", false, 0},
+        {"", ".", false, 0},
+        {"--1", ".", false, 0},
+        {" 1", ".", false, 0},
+        {"1 ", ".", false, 0},
+        {"1.5.2", ".", false, 0},
+        {"INF", ".", false, 0},
+        {"NAN", ".", false, 0},
         {"0x10", ".", false, 0},
+        // Next to a power of two the nearest double, not the power (which mingw-w64's strtod gives).
+        {"3.839223843572815E-239", ".", true, 0x1.fffffffffffffp-793},
+        {"1.8687756769780510E+196", ".", true, 0x1.fffffffffffffp+651},
     };
     for (const Case& c : cases) {
         double v = 42;
@@ -147,6 +168,9 @@ TEST(StoredFloatText, FifteenDigitsWhereTheyGiveTheBitsBackElseTheShortestThatDo
         {0.00012345678901234567, false, ".", "0.00012345678901234567"},
         {DBL_MAX, false, ".", "1.7976931348623157E+308"},  // its 15 digits overflow
         {-DBL_MAX, false, "::", "-1::7976931348623157E+308"},
+        // Below a power of two the nearest of the shortest texts can lie above the power.
+        {0x1.fffffffffffffp-793, false, ".", "3.839223843572815E-239"},
+        {0x1.fffffffffffffp+651, false, ".", "1.868775676978051E+196"},
         // A float keeps the 15 digits of its widened value, which always give it back; the same
         // value given as a double takes the digits of a double.
         {0.1f, true, ".", "0.100000001490116"},
@@ -264,6 +288,55 @@ TEST(NumberTexts, RandomValuesRoundTrip)
             ASSERT_EQ(static_cast<float>(read), f) << text;
         }
     }
+}
+
+// The significant digits of a number's text: no sign, point or exponent, and no zeros before the
+// first digit or after the last that is not zero.
+std::string SignificantDigits(std::string_view text)
+{
+    std::string digits;
+    for (const char c : text.substr(0, text.find_first_of("eE")))
+        if (c >= '0' && c <= '9' && (c != '0' || !digits.empty()))
+            digits += c;
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+// Where 15 digits do not give the bits back, the stored text has the digits of the standard
+// library's shortest round trip (std::to_chars): as few as read back, and of those the nearest.
+// Powers of two are where the nearest decimal of a length can miss while the one on the value's
+// other side reads back, since the doubles below them lie twice as close as those above.
+TEST(StoredFloatText, TheLongerTextHasTheDigitsOfTheShortestRoundTrip)
+{
+    const unsigned seed = SeedFromTime();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 rng(seed);
+    std::vector<double> values;
+    for (int k = -1074; k <= 1023; ++k) {
+        const double power = std::ldexp(1.0, k);
+        values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, HUGE_VAL), -power});
+    }
+    for (int i = 0; i < 20000; ++i) {
+        const uint64_t bits = rng();
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (std::isfinite(d))
+            values.push_back(d);
+    }
+    int longer = 0;
+    for (const double d : values) {
+        char plain[64];
+        std::snprintf(plain, sizeof plain, "%.15G", d);
+        if (std::strtod(plain, nullptr) == d)
+            continue;
+        ++longer;
+        std::string text;
+        ASSERT_TRUE(StoredFloatText(d, ".", text)) << d;
+        char shortest[64];
+        *std::to_chars(shortest, shortest + sizeof shortest - 1, d, std::chars_format::scientific).ptr = '\0';
+        ASSERT_EQ(SignificantDigits(text), SignificantDigits(shortest)) << text << " against " << shortest;
+    }
+    EXPECT_GT(longer, 10000);  // most random doubles need more than 15 digits
 }
 
 TEST(IniValueText, QuotesWhatAReaderWouldStripAndRefusesLineBreaks)
