@@ -28,14 +28,14 @@ constexpr int LineWidthForDpi(int dpi)
     return width > 1 ? width : 1;
 }
 
-// A scale the art is drawn for: its DPI, and the ending that its bitmaps' resource names add to
-// the name of the 100 % one.
+// A scale the art is drawn for: its DPI, and the beginning that its bitmaps' resource names put
+// before the name of the 100 % one.
 struct DrawnScale {
     int Dpi;
-    const char* Suffix;
+    const char* Prefix;
 };
 // The drawn scales, smallest first.
-inline constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "_150"}, {192, "_200"}};
+inline constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "150_"}, {192, "200_"}};
 
 // The drawn scale whose art a picture at dpi is made from: the nearest at or above dpi, else
 // the largest.

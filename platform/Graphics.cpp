@@ -556,7 +556,7 @@ void TBitmap::MatchDpi(int dpi, int frames)
     // The art drawn for that scale; a resource without it has only its 100 % art to scale.
     TGdiHandle<HBITMAP> loaded;
     if (drawn->Dpi != DesignDpi) {
-        const AnsiString name = (FSource.Id ? AnsiString(std::to_string(FSource.Id)) : FSource.Name) + drawn->Suffix;
+        const AnsiString name = drawn->Prefix + (FSource.Id ? AnsiString(std::to_string(FSource.Id)) : FSource.Name);
         loaded = TryLoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0);
         if (!loaded)
             drawn = &DrawnScales[0];

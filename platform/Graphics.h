@@ -166,8 +166,8 @@ TCanvas& MeasuringCanvas();
 //
 // A picture loaded from a bitmap resource remembers that resource, so that it can be given the
 // art drawn for another display scale (MatchDpi). The art for 150 % and 200 % is the resource
-// named after the 100 % one with "_150" or "_200" appended: MAIN_TOP_150, and for a resource
-// number the number as text, "1000_200".
+// named after the 100 % one with "150_" or "200_" before it: "150_MAIN_TOP", and for a resource
+// number the number as text, "200_1000".
 class TBitmap {
 public:
     TBitmap() = default;

@@ -130,14 +130,14 @@ TEST(DisplayScale, PicksTheNearestDrawnScaleAtOrAboveElseTheLargest)
     const struct {
         int Dpi;
         int ArtDpi;
-        const char* Suffix;
+        const char* Prefix;
     } cases[] = {
-        {72, 96, ""},       {96, 96, ""},       {97, 144, "_150"},  {120, 144, "_150"}, {144, 144, "_150"},
-        {145, 192, "_200"}, {168, 192, "_200"}, {192, 192, "_200"}, {193, 192, "_200"}, {288, 192, "_200"},
+        {72, 96, ""},       {96, 96, ""},       {97, 144, "150_"},  {120, 144, "150_"}, {144, 144, "150_"},
+        {145, 192, "200_"}, {168, 192, "200_"}, {192, 192, "200_"}, {193, 192, "200_"}, {288, 192, "200_"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Dpi) + " dpi");
         EXPECT_EQ(DrawnArtDpi(c.Dpi), c.ArtDpi);
-        EXPECT_STREQ(DrawnScaleFor(c.Dpi).Suffix, c.Suffix);
+        EXPECT_STREQ(DrawnScaleFor(c.Dpi).Prefix, c.Prefix);
     }
 }

@@ -12,18 +12,18 @@
 
 namespace {
 
-// Where the pictures lie at one drawn scale: the resource name ending of its art, the size of
+// Where the pictures lie at one drawn scale: the resource name beginning of its art, the size of
 // ImageZalAnim and the emblem's offset in it, and how far the main panel's picture is inset
 // by its two bevels.
 struct Scale {
     int Dpi;
-    const char* Suffix;
+    const char* Prefix;
     int Picture, Offset, Inset;
 };
 const Scale Scales[] = {
     {96, "", 87, -6, 2},
-    {144, "_150", 131, -9, 4},
-    {192, "_200", 174, -12, 4},
+    {144, "150_", 131, -9, 4},
+    {192, "200_", 174, -12, 4},
 };
 
 const Scale* ScaleFor(int dpi)
@@ -76,10 +76,10 @@ void ExpectArtFor(TFormAboutZal& d, const Scale& s)
     SCOPED_TRACE(std::to_string(s.Dpi) + " dpi");
     ASSERT_EQ(d.GetDpi(), s.Dpi);
 
-    const auto emblem = Art(std::string("EMBLEM") + s.Suffix);
+    const auto emblem = Art(std::string(s.Prefix) + "EMBLEM");
     EXPECT_EQ(PixelsOf(d.ImageZalSrc->GetPicture()), PixelsOf(*emblem));
-    EXPECT_EQ(PixelsOf(d.ImageZalSrcAnim->GetPicture()), PixelsOf(*Art(std::string("EMBLEM_STRIP") + s.Suffix)));
-    EXPECT_EQ(PixelsOf(d.ButtonDone->GetGlyph()), PixelsOf(*Art(std::string("FINISHED_GLYPH") + s.Suffix)));
+    EXPECT_EQ(PixelsOf(d.ImageZalSrcAnim->GetPicture()), PixelsOf(*Art(std::string(s.Prefix) + "EMBLEM_STRIP")));
+    EXPECT_EQ(PixelsOf(d.ButtonDone->GetGlyph()), PixelsOf(*Art(std::string(s.Prefix) + "FINISHED_GLYPH")));
 
     ASSERT_EQ(d.ImageZalAnim->GetWidth(), s.Picture);
     ASSERT_EQ(d.ImageZalAnim->GetHeight(), s.Picture);
@@ -92,7 +92,7 @@ void ExpectArtFor(TFormAboutZal& d, const Scale& s)
     EXPECT_EQ(wrong, 0) << "pixels of the painted emblem";
 
     // The tiles start at the inset corner; the texts, lines and the button lie on top of them.
-    const auto tile = Art(std::string("1000") + s.Suffix);
+    const auto tile = Art(std::string(s.Prefix) + "1000");
     const TControl* onTop[] = {d.LabelTitle,   d.LabelCopyright,    d.LabelBy,    d.LabelNames,      d.BevelSplit1,
                                d.LabelEmail,   d.LabelEmailAddress, d.LabelWeb,   d.LabelWebAddress, d.BevelSplit2a,
                                d.BevelSplit2b, d.LabelMessage,      d.ButtonDone, d.LabelTitleBuild};
@@ -140,7 +140,7 @@ TEST(AboutBoxArt, AfterEachDpiChangeThePicturesAreTheArtForTheNewDpi)
     TBitmap background;
     background.LoadFromResourceName("MAIN_ABOUT_BKG");
     d.IPanelMain->SetBitmap(&background);
-    EXPECT_EQ(PixelsOf(d.IPanelMain->GetBitmap()), PixelsOf(*Art("MAIN_ABOUT_BKG_200")));
+    EXPECT_EQ(PixelsOf(d.IPanelMain->GetBitmap()), PixelsOf(*Art("200_MAIN_ABOUT_BKG")));
 }
 
 }  // namespace

@@ -384,8 +384,8 @@ TEST_F(AboutDialog, TheAnimationIsPreparedAnewForEachScaleWithItsOwnArt)
         int dpi;
         AnimAt at;
     } cases[] = {
-        {144, {"EMBLEM_150", "EMBLEM_STRIP_150", 131, -9, 116, 92, 9, 5}},
-        {192, {"EMBLEM_200", "EMBLEM_STRIP_200", 174, -12, 154, 122, 12, 6}},
+        {144, {"150_EMBLEM", "150_EMBLEM_STRIP", 131, -9, 116, 92, 9, 5}},
+        {192, {"200_EMBLEM", "200_EMBLEM_STRIP", 174, -12, 154, 122, 12, 6}},
         {96, At96},
     };
     AnimFrame = 0;

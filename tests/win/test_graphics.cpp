@@ -697,7 +697,7 @@ TEST(TBitmap, AFailedLoadRaisesNamingItAndLeavesThePictureAsItWas)
 
 // ---------------------------------------------------------------------------------------------
 // The art for a display scale. The program carries each picture as drawn for 96, 144 and 192
-// dpi; the 150 % and 200 % resources are the 100 % name with "_150" or "_200".
+// dpi; the 150 % and 200 % resources are the 100 % name after "150_" or "200_".
 
 // A picture decoded from a resource, with its size.
 struct Art {
@@ -705,11 +705,16 @@ struct Art {
     std::vector<std::uint32_t> px;
 };
 
-// A name of digits only is a resource number.
-Art ArtOf(const std::string& name)
+// The bitmap resource of that name; a name of digits only is a resource number.
+RawBitmap ResourceNamed(const std::string& name)
 {
     const bool number = name.find_first_not_of("0123456789") == std::string::npos;
-    const RawBitmap raw = Resource(number ? MAKEINTRESOURCEA(std::atoi(name.c_str())) : name.c_str());
+    return Resource(number ? MAKEINTRESOURCEA(std::atoi(name.c_str())) : name.c_str());
+}
+
+Art ArtOf(const std::string& name)
+{
+    const RawBitmap raw = ResourceNamed(name);
     if (!raw.data)
         return {};
     return {int(raw.Header().biWidth), std::abs(int(raw.Header().biHeight)), Decode(raw)};
@@ -774,16 +779,16 @@ TEST(TBitmapDpi, AtEachDrawnScaleThePictureIsThatScalesArtAsDrawn)
     // Up, further up, and back down to where it started, on the same bitmap.
     const struct {
         int dpi;
-        const char* suffix;
-    } steps[] = {{144, "_150"}, {192, "_200"}, {96, ""}, {192, "_200"}};
+        const char* prefix;
+    } steps[] = {{144, "150_"}, {192, "200_"}, {96, ""}, {192, "200_"}};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         TBitmap b;
         LoadArt(b, name);
         for (const auto& step : steps) {
             SCOPED_TRACE(step.dpi);
-            const Art art = ArtOf(std::string(name) + step.suffix);
-            ASSERT_FALSE(art.px.empty()) << "no resource " << name << step.suffix;
+            const Art art = ArtOf(std::string(step.prefix) + name);
+            ASSERT_FALSE(art.px.empty()) << "no resource " << step.prefix << name;
             b.MatchDpi(step.dpi);
             EXPECT_EQ(b.GetDpi(), step.dpi);
             ASSERT_EQ(b.GetWidth(), art.w);
@@ -817,10 +822,10 @@ TEST(TBitmapDpi, APictureOfAResourceIsHeldAtItsStoredDepthUntilItsPixelsAreAsked
         int dpi;
         const char* art;
         int depth;
-    } cases[] = {{"1000", 96, "1000", 4}, {"MAIN_TOP", 192, "MAIN_TOP_200", 8}, {"MAIN_TOP", 96, "MAIN_TOP", 32}};
+    } cases[] = {{"1000", 96, "1000", 4}, {"MAIN_TOP", 192, "200_MAIN_TOP", 8}, {"MAIN_TOP", 96, "MAIN_TOP", 32}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.art);
-        const RawBitmap raw = Resource(std::atoi(c.art) ? MAKEINTRESOURCEA(std::atoi(c.art)) : c.art);
+        const RawBitmap raw = ResourceNamed(c.art);
         ASSERT_NE(raw.data, nullptr);
         const int depth = c.depth;
         TBitmap loaded, copy, drawn;
@@ -850,14 +855,14 @@ TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
         const char* from;
         int w, h;
     } cases[] = {
-        {"MAIN_TOP", 1, 120, "MAIN_TOP_150", 500, 188},
-        {"1000", 1, 120, "1000_150", 118, 79},
-        {"1002", 1, 168, "1002_200", 123, 350},
-        {"EMBLEM", 1, 120, "EMBLEM_150", 125, 125},
-        {"EMBLEM_STRIP", 9, 120, "EMBLEM_STRIP_150", 9 * 96, 76},
-        {"FINISHED_GLYPH", 2, 100, "FINISHED_GLYPH_150", 2 * 17, 17},
+        {"MAIN_TOP", 1, 120, "150_MAIN_TOP", 500, 188},
+        {"1000", 1, 120, "150_1000", 118, 79},
+        {"1002", 1, 168, "200_1002", 123, 350},
+        {"EMBLEM", 1, 120, "150_EMBLEM", 125, 125},
+        {"EMBLEM_STRIP", 9, 120, "150_EMBLEM_STRIP", 9 * 96, 76},
+        {"FINISHED_GLYPH", 2, 100, "150_FINISHED_GLYPH", 2 * 17, 17},
         {"MAIN_BUTTONS", 1, 72, "MAIN_BUTTONS", 150, 38},
-        {"ABOUT_GLYPH", 2, 240, "ABOUT_GLYPH_200", 2 * 40, 40},
+        {"ABOUT_GLYPH", 2, 240, "200_ABOUT_GLYPH", 2 * 40, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.dpi));
@@ -883,7 +888,7 @@ TEST(TBitmapDpi, AskingAgainInFramesAtTheSameDpiScalesFrameByFrame)
     EXPECT_EQ(b.GetWidth(), 866);
     b.MatchDpi(120, 9);
     ASSERT_EQ(b.GetWidth(), 9 * 96);
-    EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(ArtOf("EMBLEM_STRIP_150"), 9, 96, 76).px), 0);
+    EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(ArtOf("150_EMBLEM_STRIP"), 9, 96, 76).px), 0);
 }
 
 TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
@@ -893,7 +898,7 @@ TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
     TBitmap copy;
     copy.Assign(&loaded);
     copy.MatchDpi(144);
-    EXPECT_EQ(PixelsOf(copy), ArtOf("MAIN_TOP_150").px);
+    EXPECT_EQ(PixelsOf(copy), ArtOf("150_MAIN_TOP").px);
 
     TBitmap second;
     second.Assign(&copy);
@@ -905,7 +910,7 @@ TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
     numbered.LoadFromResourceID(1002);
     second.Assign(&numbered);
     second.MatchDpi(192);
-    EXPECT_EQ(PixelsOf(second), ArtOf("1002_200").px);
+    EXPECT_EQ(PixelsOf(second), ArtOf("200_1002").px);
 }
 
 // A picture of the caller's own, or one made anew over a loaded one, has no art to change to.
