@@ -774,7 +774,7 @@ void LoadArt(TBitmap& b, const char* name)
 
 TEST(TBitmapDpi, AtEachDrawnScaleThePictureIsThatScalesArtAsDrawn)
 {
-    const char* const names[] = {"1000",           "1002",   "MAIN_TOP",     "MAIN_BUTTONS",  "ABOUT_GLYPH",
+    const char* const names[] = {"1000",           "1002",   "MAIN_TOP",     "MAIN_BUTTONS",  "MAIN_ABOUT_GLYPH",
                                  "MAIN_ABOUT_BKG", "EMBLEM", "EMBLEM_STRIP", "FINISHED_GLYPH"};
     // Up, further up, and back down to where it started, on the same bitmap.
     const struct {
@@ -862,7 +862,7 @@ TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
         {"EMBLEM_STRIP", 9, 120, "150_EMBLEM_STRIP", 9 * 96, 76},
         {"FINISHED_GLYPH", 2, 100, "150_FINISHED_GLYPH", 2 * 17, 17},
         {"MAIN_BUTTONS", 1, 72, "MAIN_BUTTONS", 150, 38},
-        {"ABOUT_GLYPH", 2, 240, "200_ABOUT_GLYPH", 2 * 40, 40},
+        {"MAIN_ABOUT_GLYPH", 2, 240, "200_MAIN_ABOUT_GLYPH", 2 * 40, 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.dpi));
