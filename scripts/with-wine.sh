@@ -42,8 +42,7 @@ export DISPLAY=":$(head -n1 "$displayfile")"
 # reg_add ARG...: "wine reg add ARG... /f", tried three times: on a busy machine a start of the reg
 # tool can fail, and a setting left out would fail a test far from its cause.
 reg_add() {
-  local try
-  for try in 1 2 3; do
+  for _ in 1 2 3; do
     wine reg add "$@" /f >/dev/null 2>&1 </dev/null && { wineserver -w; return 0; }
     wineserver -w
   done

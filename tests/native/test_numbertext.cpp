@@ -23,6 +23,17 @@ unsigned SeedFromTime()
     return std::random_device{}();
 }
 
+// Whether the value's 15-digit text reads back as the value, read with std::from_chars as the store
+// reads: mingw-w64's strtod misjudges a few next to powers of two (0x1.fffffffffffffp-792's
+// "7.67844768714563E-239" it reads as the power).
+bool FifteenDigitsGiveItBack(double d)
+{
+    char plain[64];
+    const int n = std::snprintf(plain, sizeof plain, "%.15G", d);
+    double back = 0;
+    return std::from_chars(plain, plain + n, back).ec == std::errc() && back == d;
+}
+
 }  // namespace
 
 TEST(ParseIntegerText, TakesDecimalAndUnsignedHexadecimalWithin32Bits)
@@ -266,9 +277,7 @@ TEST(NumberTexts, RandomValuesRoundTrip)
             ASSERT_TRUE(ParseFloatText(text, sep, read)) << text;
             ASSERT_EQ(read, d) << text;
             ASSERT_EQ(std::signbit(read), std::signbit(d)) << text;
-            char plain[64];
-            std::snprintf(plain, sizeof plain, "%.15G", d);
-            if (std::strtod(plain, nullptr) == d) {
+            if (FifteenDigitsGiveItBack(d)) {
                 ASSERT_EQ(text, FloatText(d, sep));
             } else {
                 ASSERT_GT(text.size(), FloatText(d, sep).size()) << text;
@@ -325,9 +334,7 @@ TEST(StoredFloatText, TheLongerTextHasTheDigitsOfTheShortestRoundTrip)
     }
     int longer = 0;
     for (const double d : values) {
-        char plain[64];
-        std::snprintf(plain, sizeof plain, "%.15G", d);
-        if (std::strtod(plain, nullptr) == d)
+        if (FifteenDigitsGiveItBack(d))
             continue;
         ++longer;
         std::string text;

@@ -705,11 +705,15 @@ struct Art {
     std::vector<std::uint32_t> px;
 };
 
-// The bitmap resource of that name; a name of digits only is a resource number.
+// A name of digits only is a resource number.
+bool IsResourceNumber(const std::string& name)
+{
+    return name.find_first_not_of("0123456789") == std::string::npos;
+}
+
 RawBitmap ResourceNamed(const std::string& name)
 {
-    const bool number = name.find_first_not_of("0123456789") == std::string::npos;
-    return Resource(number ? MAKEINTRESOURCEA(std::atoi(name.c_str())) : name.c_str());
+    return Resource(IsResourceNumber(name) ? MAKEINTRESOURCEA(std::atoi(name.c_str())) : name.c_str());
 }
 
 Art ArtOf(const std::string& name)
@@ -765,9 +769,8 @@ int Mismatches(const std::vector<std::uint32_t>& a, const std::vector<std::uint3
 
 void LoadArt(TBitmap& b, const char* name)
 {
-    const int id = std::atoi(name);
-    if (id)
-        b.LoadFromResourceID(UINT(id));
+    if (IsResourceNumber(name))
+        b.LoadFromResourceID(UINT(std::atoi(name)));
     else
         b.LoadFromResourceName(name);
 }
