@@ -1,6 +1,6 @@
 // The main window at work: clicks on its buttons drive the captions and the application title,
-// the timer moves the digits, painting never shows the background without the text, and each
-// tick puts on the screen at once what a whole paint shows.
+// the timer moves the digits (inside the system's modal loops too), painting never shows the
+// background without the text, and each tick puts on the screen at once what a whole paint shows.
 #include "app/MonotonicClock.h"
 #include "app/Unitmain.h"
 #include "support/OwnedRegistryKey.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 class MainWindow : public testing::Test {
@@ -294,6 +295,90 @@ TEST_F(MainWindow, TheFixedWindowRefusesToBeMaximizedOrSizedFromAnySource)
         EXPECT_EQ(sizingLoops, 0) << w.Way;
     }
     UnhookWindowsHookEx(hook);
+}
+
+namespace {
+void PressLeftButton(bool down)
+{
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &in, sizeof in);
+}
+}
+
+// The system's own modal loops deliver the timer's ticks too: the digits go on counting while the
+// window is dragged by its title bar and while its system menu is open.
+TEST_F(MainWindow, TheDigitsCountOnInsideTheSystemsModalLoops)
+{
+    const HWND main = Form->GetHandle();
+    RECT frame;
+    GetWindowRect(main, &frame);
+    POINT client{0, 0};
+    ClientToScreen(main, &client);
+    const POINT caption{(frame.left + frame.right) / 2, (frame.top + client.y) / 2};
+    ASSERT_EQ(SendMessageA(main, WM_NCHITTEST, 0, MAKELPARAM(caption.x, caption.y)), HTCAPTION);
+
+    const struct {
+        const char* Loop;
+        void (*Begin)(HWND main, POINT caption);  // from the test
+        void (*End)(HWND main);  // from inside the loop
+    } loops[] = {
+        {"dragging the window by its title bar",
+         [](HWND, POINT at) {
+             SetCursorPos(at.x, at.y);
+             PressLeftButton(true);
+         },
+         [](HWND) { PressLeftButton(false); }},
+        {"the system menu", [](HWND m, POINT) { PostMessageA(m, WM_SYSCOMMAND, SC_KEYMENU, ' '); },
+         [](HWND m) { PostMessageA(m, WM_KEYDOWN, VK_ESCAPE, 0); }},
+    };
+    // Which loop runs, as the window is told; a witness thread timer, which any loop delivers as
+    // it delivers every USER timer, samples the digits inside it and then ends it.
+    static bool inside;
+    static int samples, ended;
+    static std::vector<AnsiString> seen;
+    static TFormMain* form;
+    static void (*end)(HWND);
+    form = Form.get();
+    const HHOOK hook = SetWindowsHookExA(
+        WH_CALLWNDPROC,
+        [](int code, WPARAM w, LPARAM l) -> LRESULT {
+            switch (reinterpret_cast<const CWPSTRUCT*>(l)->message) {
+            case WM_ENTERSIZEMOVE:
+            case WM_ENTERMENULOOP: inside = true; break;
+            case WM_EXITSIZEMOVE:
+            case WM_EXITMENULOOP: inside = false, ++ended; break;
+            }
+            return CallNextHookEx(nullptr, code, w, l);
+        },
+        nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    Click(Form->ButtonStart);
+    for (const auto& l : loops) {
+        inside = false;
+        samples = ended = 0;
+        seen.clear();
+        end = l.End;
+        const UINT_PTR witness = SetTimer(nullptr, 0, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+            if (!inside)
+                return;
+            const AnsiString now =
+                form->LabelMins->GetCaption() + form->LabelSecs->GetCaption() + form->LabelMilli->GetCaption();
+            if (seen.empty() || seen.back() != now)
+                seen.push_back(now);
+            if (++samples % 25 == 0)
+                end(form->GetHandle());
+        });
+        ASSERT_NE(witness, 0u);
+        l.Begin(main, caption);
+        EXPECT_TRUE(WaitFor([] { return ended > 0; })) << l.Loop << ": the loop did not begin and end";
+        KillTimer(nullptr, witness);
+        EXPECT_GE(samples, 25) << l.Loop;
+        EXPECT_GE(seen.size(), 5u) << l.Loop << ": the digits stood still inside the loop";
+    }
+    UnhookWindowsHookEx(hook);
+    Click(Form->ButtonStart);
 }
 
 TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRestoresIt)
