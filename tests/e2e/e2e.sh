@@ -30,8 +30,17 @@ stored() {
   echo $value
 }
 
-# store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
-store() { wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f >/dev/null 2>&1 </dev/null; }
+# store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes),
+# tried three times as stored reads: a value left unwritten would fail a test far from its cause.
+# Ends the test where it cannot be written.
+store() {
+  local try
+  for try in 1 2 3; do
+    wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f >/dev/null 2>&1 </dev/null && return 0
+  done
+  echo "FAIL: cannot store $1 = $2 in the product key" >&2
+  exit 1
+}
 
 # close_and_wait: closes the main window of the program started as $app (its output in $log) and
 # waits for it to end with exit code 0.
