@@ -12,6 +12,7 @@ fresh=0
 [ $# -ge 2 ] || { echo "usage: $0 [--fresh] BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
 mkdir -p "$1"
 build_dir=$(cd "$1" && pwd); shift
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
 export WINEPREFIX="$build_dir/wineprefix${ZENTRIK_WINE:+-$ZENTRIK_WINE}"
 [ $fresh -eq 1 ] && rm -rf "$WINEPREFIX"
@@ -50,21 +51,70 @@ reg_add() {
   return 1
 }
 
-# A prefix counts as made once its set-up has finished (the marker file), so one whose making
-# failed halfway is made anew next time rather than used without its settings.
-made="$WINEPREFIX/.zentrik-prefix-made"
-if [ ! -f "$made" ]; then
+# Making a prefix takes wineboot some seconds and about 700 MB, nearly all of it Wine's own DLLs
+# copied into system32; a test run makes a dozen prefixes under each Wine. So each Wine's prefix
+# is made once, as a template (build/wineprefix-template, -wine10 for Wine 10), and every prefix
+# is a copy of it whose Windows binaries are hard links to the template's: Wine only reads those.
+# Every other file (the registry, the INI files, Wine's update stamp) is copied, since Wine or a
+# test may write to it, and a write through a hard link would change the template and every copy.
+# The template is remade when the Wine is another version.
+template="$repo/build/wineprefix-template${ZENTRIK_WINE:+-$ZENTRIK_WINE}"
+wine_version=$(wine --version 2>/dev/null || true)
+made_mark=.zentrik-prefix-made
+
+make_template() {
+  mkdir -p "$repo/build"
+  exec 9>"$template.lock"
+  flock 9
+  if [ "$(cat "$template/$made_mark" 2>/dev/null)" != "$wine_version" ]; then
+    echo "with-wine: creating the Wine prefix template $template" >&2
+    rm -rf "$template"
+    (
+      export WINEPREFIX="$template"
+      for _ in 1 2 3; do
+        wineboot --init >/dev/null 2>&1 </dev/null || true
+        wineserver -w
+        [ -f "$WINEPREFIX/system.reg" ] && break
+      done
+      [ -f "$WINEPREFIX/system.reg" ] || { echo "with-wine: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
+      # Xvfb runs no window manager: with managed windows Wine waits for one at every hide, about
+      # two seconds each time. Unmanaged, windows show and hide at once.
+      reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
+      # The name of the server's directory is the template's own; each copy finds its own.
+      rm -f "$WINEPREFIX/wineserver"
+      echo "$wine_version" >"$WINEPREFIX/$made_mark"
+    )
+  fi
+  flock -u 9
+  exec 9>&-
+}
+
+# copy_template: makes WINEPREFIX a copy of the template, as above; a full copy where hard links
+# cannot be made (the prefix on another file system).
+copy_template() {
+  local binaries=(-name '*.dll' -o -name '*.exe' -o -name '*.sys' -o -name '*.drv' -o -name '*.ocx'
+    -o -name '*.cpl' -o -name '*.acm' -o -name '*.ax' -o -name '*.ds' -o -name '*.tlb' -o -name '*.nls'
+    -o -name '*.msstyles' -o -name '*.com')
+  local making="$WINEPREFIX.making"
+  rm -rf "$making"
+  if cp -a --link "$template" "$making" 2>/dev/null; then
+    find "$making" -type f ! \( "${binaries[@]}" \) -exec sh -c \
+      'for f; do cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"; done' copy {} +
+  else
+    rm -rf "$making"
+    cp -a "$template" "$making"
+  fi
+  rm -rf "$WINEPREFIX"
+  mv "$making" "$WINEPREFIX"
+}
+
+# A prefix counts as made once it holds the whole template: the copy is made beside it and renamed
+# when complete, so one whose making failed halfway is made anew rather than used without its
+# settings. A prefix of an older Wine is made anew too.
+if [ "$(cat "$WINEPREFIX/$made_mark" 2>/dev/null)" != "$wine_version" ]; then
   echo "with-wine: creating Wine prefix $WINEPREFIX" >&2
-  for _ in 1 2 3; do
-    wineboot --init >/dev/null 2>&1 </dev/null || true
-    wineserver -w
-    [ -f "$WINEPREFIX/system.reg" ] && break
-  done
-  [ -f "$WINEPREFIX/system.reg" ] || { echo "with-wine: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
-  # Xvfb runs no window manager: with managed windows Wine waits for one at every hide, about
-  # two seconds each time. Unmanaged, windows show and hide at once.
-  reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
-  touch "$made"
+  make_template
+  copy_template
 fi
 if [ -n "${ZENTRIK_LOGPIXELS:-}" ]; then
   reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZENTRIK_LOGPIXELS"
