@@ -3,8 +3,9 @@
 #  1. native: the stopwatch's tick against formatting one two-digit text (Google Benchmark);
 #  2. Wine, side by side (bench/wine/side_by_side.sh): the stopwatch and a minimal Win32 program
 #     with the same 20 ms timer redrawing one text, at the same time in prefixes and displays of
-#     their own, idle and running, over ROUNDS rounds, with a control round of the stopwatch
-#     against itself; at 96 dpi and again with both desktops at 192 dpi (200 %).
+#     their own, idle and running, over ROUNDS rounds of both orders of the slots, each with
+#     control pairs of the stopwatch against itself; at 96 dpi and again with both desktops at
+#     192 dpi (200 %).
 # Usage: bench/run.sh [SECONDS] [ROUNDS]
 set -eu
 cd "$(dirname "$0")/.."

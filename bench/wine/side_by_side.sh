@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The Wine benchmark, side by side: two slots, each a Wine prefix and an Xvfb display of its own
 # (scripts/with-wine.sh), run at the same time, so that both programs of a pair see the same load
-# of the machine. Each round measures one pair, the stopwatch in one slot and the minimal program
-# in the other (the slots swap every round), and one control pair, the stopwatch in both; each
-# program idle (the timer ticking, stopped) and then running, SECONDS each (bench/wine/measure.sh).
-# Both slots' desktops are at DPI; the minimal program scales its window to it.
-# Prints, for each measure, the ratios stopwatch/minimal and those of the control (slot a/slot b)
-# as min / median / max over the rounds: the control's spread is how far the method can be trusted.
+# of the machine. Each round measures the pair twice, the stopwatch in slot a and the minimal
+# program in slot b, then the other way round, and after each a control pair, the stopwatch in
+# both slots; each program idle (the timer ticking, stopped) and then running, SECONDS each
+# (bench/wine/measure.sh). Both slots' desktops are at DPI; the minimal program scales its window
+# to it.
+# A slot can cost more than the other on its own (its display, where its processes land): the
+# controls' a/b ratios show it. A round's ratio is therefore the geometric mean of its two
+# orders, in which such a factor cancels, and its control that of (a/b) / (a/b), which reads 1
+# but for the method's noise. Prints, for each measure, those ratios stopwatch/minimal and of the
+# controls as min / median / max over the rounds, and the slots' own a/b factor.
 # MINIMAL_EXE may also be another build of the stopwatch (named zentrik.exe), to compare two builds.
 # Usage: side_by_side.sh SECONDS ROUNDS DPI ZENTRIK_EXE MINIMAL_EXE WINPROBE_EXE WORK_DIR
 set -eu
@@ -17,11 +21,11 @@ root=$(cd "$here/../.." && pwd)
 sync="$work/sync-$dpi"
 rm -rf "$sync"
 mkdir -p "$sync" "$work/a-$dpi" "$work/b-$dpi"
-a=() b=() kinds=()
-for r in $(seq 1 "$rounds"); do
-  if [ $((r % 2)) = 1 ]; then a+=("$zentrik"); b+=("$minimal"); else a+=("$minimal"); b+=("$zentrik"); fi
-  kinds+=(pair)
-  a+=("$zentrik"); b+=("$zentrik"); kinds+=(control)
+# Four steps a round: the pair, a control, the pair swapped, a control.
+a=() b=()
+for _ in $(seq 1 "$rounds"); do
+  a+=("$zentrik" "$zentrik" "$minimal" "$zentrik")
+  b+=("$minimal" "$zentrik" "$zentrik" "$zentrik")
 done
 
 pids=()
@@ -37,7 +41,7 @@ stop() { kill "${pids[@]}" 2>/dev/null || true; }
 trap stop EXIT INT TERM
 
 # Starts each phase once both slots are ready for it.
-for step in $(seq 1 "${#kinds[@]}"); do
+for step in $(seq 1 "${#a[@]}"); do
   for phase in idle run; do
     until [ -e "$sync/a.$step.$phase.ready" ] && [ -e "$sync/b.$step.$phase.ready" ]; do
       for p in "${pids[@]}"; do
@@ -53,9 +57,9 @@ for p in "${pids[@]}"; do
 done
 trap - EXIT INT TERM
 
-python3 - "$dpi" "$seconds" "$sync/a.out" "$sync/b.out" "${kinds[@]}" <<'PY'
-import statistics, sys
-dpi, secs = sys.argv[1], float(sys.argv[2])
+python3 - "$dpi" "$seconds" "$rounds" "$sync/a.out" "$sync/b.out" <<'PY'
+import math, statistics, sys
+dpi, secs, rounds = sys.argv[1], float(sys.argv[2]), int(sys.argv[3])
 def read(path):
     rows = {}
     for line in open(path):
@@ -63,8 +67,7 @@ def read(path):
         if len(f) == 8 and f[0].isdigit():
             rows[int(f[0])] = (f[1], *map(float, f[2:]))
     return rows
-a, b = read(sys.argv[3]), read(sys.argv[4])
-kinds = sys.argv[5:]
+a, b = read(sys.argv[4]), read(sys.argv[5])
 # Each measure from one row: name, idle cpu, idle server, run cpu, run server, uss, pss.
 measures = [
     ("running CPU (process + wineserver)", lambda r: r[3] + r[4], lambda v: f"{v / 1e9:.3f} s"),
@@ -74,18 +77,21 @@ measures = [
 ]
 ratio = lambda x, y: x / y if y else float("inf")
 spread = lambda v: f"{min(v):.2f} / {statistics.median(v):.2f} / {max(v):.2f}"
-print(f"  {dpi} dpi, {kinds.count('pair')} rounds of {secs:.0f} s per phase; ratios min / median / max")
+print(f"  {dpi} dpi, {rounds} rounds (both orders) of {secs:.0f} s per phase; ratios min / median / max")
 for title, get, unit in measures:
-    pair, control, zs, ms = [], [], [], []
-    for step, kind in enumerate(kinds, 1):
-        ra, rb = a[step], b[step]
-        if kind == "control":
-            control.append(ratio(get(ra), get(rb)))
-            continue
-        # Odd rounds put the stopwatch in slot a (see above), so two builds of it compare too.
-        z, m = (ra, rb) if (step + 1) // 2 % 2 == 1 else (rb, ra)
-        zs.append(get(z)); ms.append(get(m))
-        pair.append(ratio(get(z), get(m)))
+    pair, control, slot, zs, ms = [], [], [], [], []
+    for r in range(rounds):
+        # Steps of the round: the stopwatch in a, a control, the stopwatch in b, a control.
+        za, c1, zb, c2 = (4 * r + k for k in (1, 2, 3, 4))
+        z_in_a = ratio(get(a[za]), get(b[za]))
+        z_in_b = ratio(get(b[zb]), get(a[zb]))
+        pair.append(math.sqrt(z_in_a * z_in_b))
+        ca, cb = ratio(get(a[c1]), get(b[c1])), ratio(get(a[c2]), get(b[c2]))
+        control.append(math.sqrt(ca / cb))
+        slot.append(math.sqrt(ca * cb))
+        zs += [get(a[za]), get(b[zb])]
+        ms += [get(b[za]), get(a[zb])]
     print(f"  {title:46s} zentrik/minimal {spread(pair)}   control {spread(control)}"
+          f"   slot a/b {spread(slot)}"
           f"   (medians: zentrik {unit(statistics.median(zs))}, minimal {unit(statistics.median(ms))})")
 PY
