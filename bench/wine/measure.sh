@@ -69,12 +69,25 @@ cpu_over() {
   echo "$((c1 - c0)) $((s1 - s0))"
 }
 
+# fresh_server: ends the prefix's wineserver and Wine's services and starts them anew, as
+# scripts/with-wine.sh does, so that nothing a program leaves behind costs in a later step. Under
+# Wine 8 the stopwatch's first look at its monitor rewrites the display devices' registry keys,
+# and the server saves the whole system registry about 25 seconds later, some 10 ms of its CPU;
+# ending the server saves it at once.
+fresh_server() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  wineserver -p >/dev/null 2>&1
+  wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
 # Not a first start: no about box before the main window.
 wine reg add "$PRODUCT_KEY" /f >/dev/null 2>&1 </dev/null
-srv=$(server_pid)
 step=0
 for exe in "$@"; do
   step=$((step + 1))
+  fresh_server
+  srv=$(server_pid)
   name=$(basename "$exe" .exe)
   case "$name" in
     bench_minimal) title='^Minimal stopwatch' start_x=$((MAIN_W / 2)) running='^Minimal stopwatch running' ;;
