@@ -71,9 +71,9 @@ cpu_over() {
 
 # fresh_server: ends the prefix's wineserver and Wine's services and starts them anew, as
 # scripts/with-wine.sh does, so that nothing a program leaves behind costs in a later step. Under
-# Wine 8 the stopwatch's first look at its monitor rewrites the display devices' registry keys,
-# and the server saves the whole system registry about 25 seconds later, some 10 ms of its CPU;
-# ending the server saves it at once.
+# Wine 8 each start of the stopwatch (which, unlike the minimal program, asks for the monitors)
+# rewrites the display devices' registry keys, and the server saves the whole system registry
+# about 25 seconds later, some 10 ms of its CPU; ending the server saves it at once.
 fresh_server() {
   wineserver -k 2>/dev/null || true
   wineserver -w
