@@ -45,10 +45,10 @@ std::vector<Shown> Show(const std::vector<std::uint32_t>& pixels)
 }
 
 std::vector<Shown> Scale(const std::vector<std::uint32_t>& source, int width, int height, int frames, int frameWidth,
-                         int frameHeight)
+                         int frameHeight, std::uint32_t key = NoKeyColour)
 {
     std::vector<std::uint32_t> dest(std::size_t(frames * frameWidth * frameHeight), 0xFF000000u);
-    AreaMeanScale(source.data(), width, height, frames, dest.data(), frameWidth, frameHeight);
+    AreaMeanScale(source.data(), width, height, frames, dest.data(), frameWidth, frameHeight, key);
     return Show(dest);
 }
 
@@ -109,4 +109,46 @@ TEST(AreaMeanScale, ScalesAStripFrameByFrame)
     EXPECT_EQ(Scale(tall, 3, 2, 3, 2, 2),
               Show({Rgb(10, 0, 0), Rgb(10, 0, 0), Rgb(0, 20, 0), Rgb(0, 20, 0), Rgb(0, 0, 30), Rgb(0, 0, 30),
                     Rgb(30, 0, 0), Rgb(30, 0, 0), Rgb(0, 40, 0), Rgb(0, 40, 0), Rgb(0, 0, 50), Rgb(0, 0, 50)}));
+}
+
+// A picture with a transparent colour: the key's pixels give no colour to the means, a pixel
+// covering less than half opaque area is exactly the key, and no visible pixel is the key.
+TEST(AreaMeanScale, LeavesAKeyColourOutOfTheMeans)
+{
+    constexpr std::uint32_t K = Rgb(128, 128, 0);
+    const std::uint32_t A = Rgb(20, 40, 200), B = Rgb(220, 240, 100);
+    struct Case {
+        const char* What;
+        std::vector<std::uint32_t> Source;
+        int Width, Height;
+        int ToWidth, ToHeight;
+        std::vector<std::uint32_t> Expected;
+    };
+    const Case cases[] = {
+        {"4 to 2: all key stays the key; half key, half opaque is the opaque colour", {K, K, K, A}, 4, 1, 2, 1, {K, A}},
+        {"3 to 2: two thirds opaque is its opaque pixel's colour, unmixed", {A, K, B}, 3, 1, 2, 1, {A, B}},
+        {"2 x 2 to 1, half opaque: the mean of the opaque two", {K, A, B, K}, 2, 2, 1, 1, {Rgb(120, 140, 150)}},
+        {"4 to 1, a quarter opaque: the key", {K, K, A, K}, 4, 1, 1, 1, {K}},
+        {"2 to 3 grows: the key and the colour each keep their side, the middle half and half is opaque",
+         {K, A},
+         2,
+         1,
+         3,
+         1,
+         {K, A, A}},
+        {"a mean of the key's colour is set one step off it",
+         {Rgb(100, 128, 0), Rgb(156, 128, 0)},
+         2,
+         1,
+         1,
+         1,
+         {Rgb(128, 128, 1)}},
+        {"the fourth byte is not part of the colour", {K | 0xFF000000u, A}, 2, 1, 1, 1, {A}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        EXPECT_EQ(Scale(c.Source, c.Width, c.Height, 1, c.ToWidth, c.ToHeight, K), Show(c.Expected));
+    }
+    // Without the key the same picture mixes it in.
+    EXPECT_EQ(Scale({K, A}, 2, 1, 1, 1, 1), Show({Rgb(74, 84, 100)}));
 }
