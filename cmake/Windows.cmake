@@ -144,8 +144,11 @@ endforeach()
 # and 200 %.
 foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
-  zentrik_win_test_at_dpi(test_aboutart ${dpi})
   zentrik_win_test_at_dpi(test_longrun ${dpi})
+endforeach()
+# The art drawn for 125 % and 175 % too.
+foreach(dpi 120 144 168 192)
+  zentrik_win_test_at_dpi(test_aboutart ${dpi})
 endforeach()
 if(TEST test_soak)
   set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)

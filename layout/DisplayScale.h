@@ -35,7 +35,8 @@ struct DrawnScale {
     const char* Prefix;
 };
 // The drawn scales, smallest first.
-inline constexpr DrawnScale DrawnScales[] = {{DesignDpi, ""}, {144, "150_"}, {192, "200_"}};
+inline constexpr DrawnScale DrawnScales[] = {
+    {DesignDpi, ""}, {120, "125_"}, {144, "150_"}, {168, "175_"}, {192, "200_"}};
 
 // The drawn scale whose art a picture at dpi is made from: the nearest at or above dpi, else
 // the largest.

@@ -1,6 +1,6 @@
 // The about box's pictures at the dialog's DPI, pixel for pixel against the art drawn for that
-// scale: at load, at whatever DPI the Wine prefix has (this test runs again at 144 and 192 dpi),
-// and after each WM_DPICHANGED.
+// scale: at load, at whatever DPI the Wine prefix has (this test runs again at 120, 144, 168 and
+// 192 dpi), and after each WM_DPICHANGED.
 #include "about/Formaboutzal.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +21,8 @@ struct Scale {
     int Picture, Offset, Inset;
 };
 const Scale Scales[] = {
-    {96, "", 87, -6, 2},
-    {144, "150_", 131, -9, 4},
-    {192, "200_", 174, -12, 4},
+    {96, "", 87, -6, 2},        {120, "125_", 109, -8, 2},  {144, "150_", 131, -9, 4},
+    {168, "175_", 152, -11, 4}, {192, "200_", 174, -12, 4},
 };
 
 const Scale* ScaleFor(int dpi)
@@ -131,7 +130,7 @@ TEST(AboutBoxArt, AtLoadThePicturesAreTheArtForTheDialogsDpi)
 TEST(AboutBoxArt, AfterEachDpiChangeThePicturesAreTheArtForTheNewDpi)
 {
     TFormAboutZal d(nullptr);
-    for (const int dpi : {192, 96, 144, 192}) {
+    for (const int dpi : {192, 96, 144, 120, 168, 192}) {
         RECT suggested;
         GetWindowRect(d.GetHandle(), &suggested);
         SendMessageA(d.GetHandle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));

@@ -696,8 +696,8 @@ TEST(TBitmap, AFailedLoadRaisesNamingItAndLeavesThePictureAsItWas)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The art for a display scale. The program carries each picture as drawn for 96, 144 and 192
-// dpi; the 150 % and 200 % resources are the 100 % name after "150_" or "200_".
+// The art for a display scale. The program carries each picture as drawn for 96, 120, 144, 168
+// and 192 dpi; the larger scales' resources are the 100 % name after "125_", "150_", ...
 
 // A picture decoded from a resource, with its size.
 struct Art {
@@ -783,7 +783,7 @@ TEST(TBitmapDpi, AtEachDrawnScaleThePictureIsThatScalesArtAsDrawn)
     const struct {
         int dpi;
         const char* prefix;
-    } steps[] = {{144, "150_"}, {192, "200_"}, {96, ""}, {192, "200_"}};
+    } steps[] = {{144, "150_"}, {192, "200_"}, {96, ""}, {168, "175_"}, {120, "125_"}, {192, "200_"}};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         TBitmap b;
@@ -848,7 +848,7 @@ TEST(TBitmapDpi, APictureOfAResourceIsHeldAtItsStoredDepthUntilItsPixelsAreAsked
 
 // Between the drawn scales the picture is the next larger art shrunk, by area means, to the
 // 100 % size times dpi / 96; a strip of frames shrinks frame by frame, so frame k starts at k
-// times the scaled frame width (9 x 96 = 864 for the strip at 120 dpi, not 693 x 1.25 = 866).
+// times the scaled frame width (9 x 87 = 783 for the strip at 108 dpi, not 693 x 1.125 = 780).
 // Above 200 % there is nothing larger: the 200 % art is grown.
 TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
 {
@@ -858,12 +858,12 @@ TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
         const char* from;
         int w, h;
     } cases[] = {
-        {"MAIN_TOP", 1, 120, "150_MAIN_TOP", 500, 188},
-        {"1000", 1, 120, "150_1000", 118, 79},
-        {"1002", 1, 168, "200_1002", 123, 350},
-        {"EMBLEM", 1, 120, "150_EMBLEM", 125, 125},
-        {"EMBLEM_STRIP", 9, 120, "150_EMBLEM_STRIP", 9 * 96, 76},
-        {"FINISHED_GLYPH", 2, 100, "150_FINISHED_GLYPH", 2 * 17, 17},
+        {"MAIN_TOP", 1, 108, "125_MAIN_TOP", 450, 169},
+        {"1000", 1, 132, "150_1000", 129, 87},
+        {"1002", 1, 156, "175_1002", 114, 325},
+        {"EMBLEM", 1, 180, "200_EMBLEM", 188, 188},
+        {"EMBLEM_STRIP", 9, 108, "125_EMBLEM_STRIP", 9 * 87, 69},
+        {"FINISHED_GLYPH", 2, 100, "125_FINISHED_GLYPH", 2 * 17, 17},
         {"MAIN_BUTTONS", 1, 72, "MAIN_BUTTONS", 150, 38},
         {"MAIN_ABOUT_GLYPH", 2, 240, "200_MAIN_ABOUT_GLYPH", 2 * 40, 40},
     };
@@ -887,11 +887,11 @@ TEST(TBitmapDpi, AskingAgainInFramesAtTheSameDpiScalesFrameByFrame)
 {
     TBitmap b;
     b.LoadFromResourceName("EMBLEM_STRIP");
-    b.MatchDpi(120);
-    EXPECT_EQ(b.GetWidth(), 866);
-    b.MatchDpi(120, 9);
-    ASSERT_EQ(b.GetWidth(), 9 * 96);
-    EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(ArtOf("150_EMBLEM_STRIP"), 9, 96, 76).px), 0);
+    b.MatchDpi(108);
+    EXPECT_EQ(b.GetWidth(), 780);
+    b.MatchDpi(108, 9);
+    ASSERT_EQ(b.GetWidth(), 9 * 87);
+    EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(ArtOf("125_EMBLEM_STRIP"), 9, 87, 69).px), 0);
 }
 
 TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Generates Zentrik's artwork (icon, panel textures, glyphs, emblem) into resources/.
 
-Every picture is drawn at 100 %, 150 % and 200 % (file names end in _150 and _200 for the larger
-two; the icon holds all three sizes): shapes are geometry drawn at the scale, noise textures the
+Every picture is drawn at 100 %, 125 %, 150 %, 175 % and 200 % (file names end in _125, _150,
+_175 and _200 for the larger ones): shapes are geometry drawn at the scale, noise textures the
 same recipe at the scaled size. Sizes scale as Windows' MulDiv(v, dpi, 96) rounds, half away
-from zero, so the program can repeat them.
+from zero, so the program can repeat them. The icon is the same geometry at each size Windows
+asks for (16 to 64 pixels, and 256 for Explorer's large views), 32 bits with alpha.
 
 Run from the repository root: python3 tools/artgen/artgen.py
 Standard library only; the output is byte-for-byte the same on every run.
@@ -14,6 +15,7 @@ import math
 import os
 import random
 import struct
+import zlib
 from collections import Counter
 
 OUT_DIR = "resources"
@@ -30,7 +32,7 @@ def mul_div(v, num, den):
 
 
 class Scale:
-    """One display scale the artwork is drawn for: 100, 150 or 200 per cent."""
+    """One display scale the artwork is drawn for: 100, 125, 150, 175 or 200 per cent."""
 
     def __init__(self, percent):
         self.percent = percent
@@ -46,7 +48,11 @@ class Scale:
         return base + self.suffix + ext
 
 
-SCALES = [Scale(100), Scale(150), Scale(200)]
+SCALES = [Scale(100), Scale(125), Scale(150), Scale(175), Scale(200)]
+
+# The icon's sizes: the small and large icons at 100 % to 200 % (16 and 32 pixels at 100 %), and
+# 256 for Explorer's largest views.
+ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256]
 
 # ---------------------------------------------------------------- file writers
 
@@ -97,19 +103,31 @@ def write_bmp(name, width, height, bpp, rows, palette=None):
         f.write(data)
 
 
-def write_ico(name, images, palette):
-    """Writes a 4 bpp icon of (size, rows, mask) images; mask rows hold 1 where the pixel is transparent."""
-    blobs = []
-    for size, rows, mask in images:
-        head, xor = _dib(size, size, 4, rows, palette, header_height=2 * size)
-        and_bits = b"".join(_pack_row(mask[y], 1) for y in range(size - 1, -1, -1))
-        # biSizeImage covers the XOR and the AND bitmap together.
-        head = head[:20] + struct.pack("<I", len(xor) + len(and_bits)) + head[24:]
-        blobs.append((size, head + xor + and_bits))
+def _png(width, height, rows):
+    """A PNG of RGBA rows (8 bits a channel, no filter), as an icon holds its 256-pixel image."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+            chunk(b"IEND", b""))
+
+
+def _icon_dib(size, rows):
+    """A 32 bpp icon image of RGBA rows: BGRA colours bottom-up, then the AND mask (1: transparent)."""
+    xor = b"".join(bytes(v for r, g, b, a in rows[y] for v in (b, g, r, a)) for y in range(size - 1, -1, -1))
+    and_bits = b"".join(_pack_row([1 if a == 0 else 0 for *_, a in rows[y]], 1) for y in range(size - 1, -1, -1))
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(xor) + len(and_bits), 0, 0, 0, 0)
+    return header + xor + and_bits
+
+
+def write_ico(name, images):
+    """Writes an icon of (size, RGBA rows) images, 32 bpp; the 256-pixel one stored as PNG."""
+    blobs = [(size, _png(size, size, rows) if size >= 256 else _icon_dib(size, rows)) for size, rows in images]
     data = struct.pack("<HHH", 0, 1, len(blobs))
     offset = 6 + 16 * len(blobs)
     for size, image in blobs:
-        data += struct.pack("<BBBBHHII", size, size, 16, 0, 1, 4, len(image), offset)
+        data += struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset)
         offset += len(image)
     with open(os.path.join(OUT_DIR, name), "wb") as f:
         f.write(data + b"".join(image for _, image in blobs))
@@ -144,11 +162,6 @@ def luma(c):
 
 
 # ---------------------------------------------------------------- quantisation
-
-# The standard 16-colour Windows palette.
-VGA16 = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
-         (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
-         (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
 
 
 def median_cut(colours, n):
@@ -480,12 +493,13 @@ def metal(x, y, cx, cy, lo, hi):
     return lerp(lo, hi, t)
 
 
-def make_main_icon(sc):
+def make_main_icon(size):
     """Stopwatch face for MAINICON: a white dial in a steel bezel, crown on top, red hand.
 
-    Returns the icon image at the scale: (size, colour rows, mask rows)."""
-    size, cx, cy = sc.px(32), 16.0, 18.5
-    cv = Canvas(size, size, ss=4, scale=sc.s)
+    The design is 32 x 32; returns the image at size pixels: (size, RGBA rows), alpha the share
+    of the pixel the drawing covers."""
+    cx, cy = 16.0, 18.5
+    cv = Canvas(size, size, ss=4 if size <= 64 else 2, scale=size / 32.0)
     black = (0, 0, 0)
     cv.draw(rotated(round_rect(14.5, 2.6, 17.5, 8, 0.8), cx, cy, 42), black)
     cv.draw(rotated(round_rect(15.2, 3.4, 16.8, 8, 0.5), cx, cy, 42), (128, 128, 128))
@@ -507,12 +521,9 @@ def make_main_icon(sc):
     cv.draw(stroke(cx - 2.2 * math.sin(a), cy + 2.2 * math.cos(a),
                    cx + 7.8 * math.sin(a), cy - 7.8 * math.cos(a), 1.6, 1.1), (255, 0, 0))
     cv.draw(disc(cx, cy, 1.6), (128, 0, 0))
-    q = Quantiser(VGA16)
-    rows, mask = [], []
-    for row in cv.resolve():
-        rows.append([q.index(c) if cover >= 0.5 else 0 for c, cover in row])
-        mask.append([0 if cover >= 0.5 else 1 for c, cover in row])
-    return size, rows, mask
+    rows = [[rgb8(c) + (clamp8(255 * cover),) if cover > 0 else (0, 0, 0, 0) for c, cover in row]
+            for row in cv.resolve()]
+    return size, rows
 
 
 def brushed_metal(width, height, seed, streak, grain, band):
@@ -816,7 +827,7 @@ def make_emblem_and_strip(sc):
 
 def main():
     os.makedirs(OUT_DIR, exist_ok=True)
-    write_ico("mainicon.ico", [make_main_icon(sc) for sc in SCALES], VGA16)
+    write_ico("mainicon.ico", [make_main_icon(size) for size in ICON_SIZES])
     for sc in SCALES:
         make_main_top(sc)
         make_main_buttons(sc)

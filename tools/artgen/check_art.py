@@ -6,11 +6,12 @@ Run from the repository root: python3 tools/artgen/check_art.py
 
 import struct
 import sys
+import zlib
 
 RES = "resources/"
 
 # The scales drawn, as the DPI they are for, and the file name ending of each.
-SCALES = [(96, ""), (144, "_150"), (192, "_200")]
+SCALES = [(96, ""), (120, "_125"), (144, "_150"), (168, "_175"), (192, "_200")]
 
 
 def mul_div(v, dpi):
@@ -37,7 +38,8 @@ BITMAPS = [
 
 # At 100 %: the emblem's first column and row that each strip frame shows, and the frame's size.
 FRAME_LEFT, FRAME_TOP, FRAME_W, FRAME_H, FRAMES = 12, 9, 77, 61, 9
-ICON_SIZE = 32
+# The icon's image sizes, in the order it holds them; the largest is stored as PNG.
+ICON_SIZES = [16, 20, 24, 32, 40, 48, 64, 256]
 
 failures = []
 
@@ -51,12 +53,14 @@ def stride(width, bpp):
 
 
 def unpack_rows(data, width, height, bpp, bottom_up=True):
-    """Pixel rows top-down: palette indices, or (r, g, b) for 24 bpp."""
+    """Pixel rows top-down: palette indices, (r, g, b) for 24 bpp, (r, g, b, a) for 32 bpp."""
     rows = []
     step = stride(width, bpp)
     for r in range(height):
         raw = data[r * step:(r + 1) * step]
-        if bpp == 24:
+        if bpp == 32:
+            row = [(raw[4 * x + 2], raw[4 * x + 1], raw[4 * x], raw[4 * x + 3]) for x in range(width)]
+        elif bpp == 24:
             row = [(raw[3 * x + 2], raw[3 * x + 1], raw[3 * x]) for x in range(width)]
         elif bpp == 8:
             row = list(raw[:width])
@@ -123,40 +127,89 @@ def check_bitmap(name, width, height, bpp, clr_used, used):
     return bmp
 
 
+def read_png_rgba(label, blob):
+    """The RGBA rows of an 8-bit RGBA, non-interlaced PNG, recording faults; None when unreadable."""
+    if blob[:8] != b"\x89PNG\r\n\x1a\n":
+        fail(label, "not a PNG")
+        return None
+    pos, header, data = 8, None, b""
+    while pos < len(blob):
+        length, kind = struct.unpack_from(">I4s", blob, pos)
+        body = blob[pos + 8:pos + 8 + length]
+        if struct.unpack_from(">I", blob, pos + 8 + length)[0] != zlib.crc32(kind + body):
+            fail(label, "chunk %r has a bad CRC" % kind)
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            data += body
+        pos += 12 + length
+    if header is None or header[2:] != (8, 6, 0, 0, 0):
+        fail(label, "PNG header %r, want 8-bit RGBA, not interlaced" % (header,))
+        return None
+    width, height = header[:2]
+    raw, rows, step = zlib.decompress(data), [], 1 + 4 * width
+    for y in range(height):
+        line = raw[y * step:(y + 1) * step]
+        if line[0] != 0:
+            fail(label, "row %d uses PNG filter %d" % (y, line[0]))
+            return None
+        rows.append([tuple(line[1 + 4 * x:5 + 4 * x]) for x in range(width)])
+    return rows
+
+
+def check_icon_pixels(label, size, rows):
+    """Transparent corners, an opaque middle, and some pixels partly covered (smooth edges)."""
+    alphas = [px[3] for row in rows for px in row]
+    opaque = sum(1 for a in alphas if a == 255)
+    partial = sum(1 for a in alphas if 0 < a < 255)
+    if rows[0][0][3] != 0 or rows[size // 2][size // 2][3] != 255:
+        fail(label, "corner alpha %d, middle alpha %d" % (rows[0][0][3], rows[size // 2][size // 2][3]))
+    if not size * size // 3 < opaque < size * size or not partial:
+        fail(label, "%d opaque and %d partly covered pixels" % (opaque, partial))
+    print("%-20s %3dx%-3d 32 bpp  opaque pixels %d, partly covered %d" % (label, size, size, opaque, partial))
+
+
 def check_icon():
-    """One 4 bpp image per scale (32, 48 and 64 pixels), in that order, packed one after the other."""
+    """One 32 bpp image with alpha per size of ICON_SIZES, in that order, packed one after the
+    other: the 256-pixel one a PNG, the others a DIB with its AND mask."""
     name = "mainicon.ico"
     with open(RES + name, "rb") as f:
         blob = f.read()
     reserved, kind, count = struct.unpack_from("<HHH", blob, 0)
-    if (reserved, kind, count) != (0, 1, len(SCALES)):
-        fail(name, "icon directory %r, want %d icon images" % ((reserved, kind, count), len(SCALES)))
+    if (reserved, kind, count) != (0, 1, len(ICON_SIZES)):
+        fail(name, "icon directory %r, want %d icon images" % ((reserved, kind, count), len(ICON_SIZES)))
         return
     end = 6 + 16 * count
-    for k, (dpi, _) in enumerate(SCALES):
-        want = mul_div(ICON_SIZE, dpi)
+    for k, want in enumerate(ICON_SIZES):
         label = "%s %dx%d" % (name, want, want)
         w, h, colours, _, planes, bpp, size, off = struct.unpack_from("<BBBBHHII", blob, 6 + 16 * k)
-        if (w, h, colours, bpp) != (want, want, 16, 4) or off != end or off + size > len(blob):
-            fail(label, "directory entry %dx%d, %d colours, %d bpp, %d bytes at %d" % (w, h, colours, bpp, size, off))
+        if (w, h, colours, planes, bpp) != (want % 256, want % 256, 0, 1, 32) or off != end or \
+                off + size > len(blob):
+            fail(label, "directory entry %dx%d, %d colours, %d planes, %d bpp, %d bytes at %d" % (
+                w, h, colours, planes, bpp, size, off))
             return
         end = off + size
-        dib = read_dib(label, blob[off:off + size], height_factor=2)
-        if (dib["width"], dib["height"], dib["bpp"], len(dib["palette"])) != (want, want, 4, 16):
+        image = blob[off:off + size]
+        if want >= 256:
+            rows = read_png_rgba(label, image)
+            if rows is not None and (len(rows), len(rows[0])) != (want, want):
+                fail(label, "PNG of %dx%d" % (len(rows[0]), len(rows)))
+            elif rows is not None:
+                check_icon_pixels(label, want, rows)
+            continue
+        dib = read_dib(label, image, height_factor=2)
+        if (dib["width"], dib["height"], dib["bpp"], len(dib["palette"])) != (want, want, 32, 0):
             fail(label, "image %dx%d %d bpp, palette %d" % (dib["width"], dib["height"], dib["bpp"],
                                                              len(dib["palette"])))
             continue
         mask = unpack_rows(dib["rest"], want, want, 1)
         if len(dib["rest"]) != stride(want, 1) * want:
             fail(label, "AND mask %d bytes, want %d" % (len(dib["rest"]), stride(want, 1) * want))
-        opaque = sum(1 for row in mask for v in row if v == 0)
-        if not 0 < opaque < want * want or mask[0][0] != 1:
-            fail(label, "AND mask has %d opaque pixels, corner opaque %s" % (opaque, mask[0][0] == 0))
-        leaks = sum(1 for y in range(want) for x in range(want) if mask[y][x] and dib["rows"][y][x] != 0)
-        if leaks:
-            fail(label, "%d transparent pixels are not black in the colour image" % leaks)
-        print("%-20s %3dx%-3d %2d bpp  palette %3d  opaque pixels %d" % (
-            label, dib["width"], dib["height"], dib["bpp"], len(dib["palette"]), opaque))
+        rows = dib["rows"]
+        wrong = sum(1 for y in range(want) for x in range(want) if mask[y][x] != (rows[y][x][3] == 0))
+        if wrong:
+            fail(label, "%d pixels whose AND mask does not say whether alpha is 0" % wrong)
+        check_icon_pixels(label, want, rows)
     if end != len(blob):
         fail(name, "%d bytes after the last image" % (len(blob) - end))
 
