@@ -146,9 +146,13 @@ foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
   zentrik_win_test_at_dpi(test_longrun ${dpi})
 endforeach()
-# The art drawn for 125 % and 175 % too.
+# The art drawn for 125 % and 175 % too; between and beyond the drawn scales the pictures
+# resampled, the glyphs without their key colour, the outlined caption and the icons.
 foreach(dpi 120 144 168 192)
   zentrik_win_test_at_dpi(test_aboutart ${dpi})
+endforeach()
+foreach(dpi 120 168 240)
+  zentrik_win_test_at_dpi(test_scaledart ${dpi})
 endforeach()
 if(TEST test_soak)
   set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)

@@ -36,9 +36,7 @@ void TApplication::Initialize()
     params.Y = GetSystemMetrics(SM_CYSCREEN) / 2;
     params.Text = FTitle.c_str();
     FHandle = CreateWindowFor(*this, params);
-    FIcon = LoadIconResource("MAINICON");
-    if (FIcon)
-        SendMessageA(FHandle.Get(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon.Get()));
+    FIcons.Set(FHandle.Get(), "MAINICON", WindowDpi(FHandle.Get()));
 }
 
 HWND TApplication::GetHandle()
@@ -200,6 +198,7 @@ LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else
             Terminate();
         return 0;
+    case WM_DPICHANGED: FIcons.MatchDpi(hwnd, LOWORD(wParam)); return 0;
     case WM_ENDSESSION:
         // Windows ends the process after this without destroying its windows: the OnDestroy
         // handlers of the forms this object owns (the main window saves its position there) run

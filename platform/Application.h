@@ -75,7 +75,7 @@ private:
     void ShowErrorBox(const AnsiString& text);
 
     TWindowHandle FHandle;
-    TIconHandle FIcon;
+    TWindowIcons FIcons;
     AnsiString FTitle;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;

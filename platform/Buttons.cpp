@@ -42,21 +42,32 @@ TSpeedButton::TSpeedButton(TComponent* Owner) : TGraphicControl(Owner)
 void TSpeedButton::SetGlyph(const TBitmap* value)
 {
     FGlyph.Assign(value);
-    FGlyph.MatchDpi(GetDpi(), FNumGlyphs);
-    Invalidate();
+    MatchGlyphToDpi();
 }
 
 void TSpeedButton::SetNumGlyphs(int value)
 {
     FNumGlyphs = std::clamp(value, 1, 4);
-    FGlyph.MatchDpi(GetDpi(), FNumGlyphs);
-    Invalidate();
+    MatchGlyphToDpi();
 }
 
 void TSpeedButton::DpiChanged()
 {
-    FGlyph.MatchDpi(GetDpi(), FNumGlyphs);
+    MatchGlyphToDpi();
+}
+
+// The art of every scale keys its background with the same colour, so the key read from the
+// picture held now is the key of the art it scales from.
+void TSpeedButton::MatchGlyphToDpi()
+{
+    if (!FGlyph.Empty())
+        FGlyph.MatchDpi(GetDpi(), FNumGlyphs, TransparentColor());
     Invalidate();
+}
+
+TColor TSpeedButton::TransparentColor()
+{
+    return FGlyph.GetCanvas().GetPixel(0, FGlyph.GetHeight() - 1);
 }
 
 void TSpeedButton::MouseDown(int x, int y)
@@ -144,8 +155,7 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
     if (glyphWidth > 0) {
         const int index = GetEnabled() || FNumGlyphs < 2 ? 0 : 1;
         const RECT src{index * glyphWidth, 0, (index + 1) * glyphWidth, glyphHeight};
-        const TColor transparent = FGlyph.GetCanvas().GetPixel(0, glyphHeight - 1);
-        canvas.DrawTransparent(x, (GetHeight() - glyphHeight) / 2 + offset, FGlyph, src, transparent);
+        canvas.DrawTransparent(x, (GetHeight() - glyphHeight) / 2 + offset, FGlyph, src, TransparentColor());
         x += glyphWidth + spacing;
     }
     if (text.cx > 0)
@@ -161,14 +171,55 @@ void TSpeedButton::PaintCaption(TCanvas& canvas, const AnsiString& caption, int 
         canvas.TextOut(x + GetLineWidth(), y + GetLineWidth(), caption);
         canvas.Font.SetColor(clBtnShadow);
     } else if (FCaptionOutline != clNone) {
-        const TColor colour = canvas.Font.GetColor();
-        canvas.Font.SetColor(FCaptionOutline);
-        const int n = GetLineWidth();
-        for (int dy = -n; dy <= n; ++dy)
-            for (int dx = -n; dx <= n; ++dx)
-                if (dx != 0 || dy != 0)
-                    canvas.TextOut(x + dx, y + dy, caption);
-        canvas.Font.SetColor(colour);
+        PaintOutline(canvas, caption, x, y);
     }
     canvas.TextOut(x, y, caption);
+}
+
+// The outline is every pixel within a round pen one line wide (n + 1/2 pixels for a line of n)
+// of a pixel the caption covers at least half: at one pixel the 3 x 3 ring of the strokes, and
+// wider a band as round as the pen, solid, with no square corners and no half-tone fringe of
+// its own to fill the letters' counters.
+void TSpeedButton::PaintOutline(TCanvas& canvas, const AnsiString& caption, int x, int y)
+{
+    const int n = GetLineWidth();
+    const SIZE size = canvas.TextExtent(caption);
+    const TEXTMETRICA metrics = canvas.TextMetrics();
+    const int w = size.cx + metrics.tmOverhang + 2 * n, h = size.cy + 2 * n;
+    TBitmap strokes;
+    strokes.SetSize(w, h);
+    TCanvas& scratch = strokes.GetCanvas();
+    scratch.Font.Assign(canvas.Font);
+    scratch.Font.SetColor(clBlack);
+    scratch.Brush.Style = bsClear;
+    scratch.TextOut(n, n, caption);
+    const std::uint32_t* pixels = strokes.GetPixels();
+    std::vector<bool> covered(std::size_t(w) * std::size_t(h));
+    for (std::size_t i = 0; i < covered.size(); ++i)
+        covered[i] = (pixels[i] >> 8 & 0xFF) < 128;  // white lightened by less than half
+
+    auto inOutline = [&](int px, int py) {
+        for (int dy = -n; dy <= n; ++dy)
+            for (int dx = -n; dx <= n; ++dx) {
+                const int u = px + dx, v = py + dy;
+                if (dx * dx + dy * dy <= n * n + n && u >= 0 && v >= 0 && u < w && v < h &&
+                    covered[std::size_t(v) * std::size_t(w) + std::size_t(u)])
+                    return true;
+            }
+        return false;
+    };
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = FCaptionOutline;
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w;) {
+            if (!inOutline(px, py)) {
+                ++px;
+                continue;
+            }
+            const int start = px;
+            while (px < w && inOutline(px, py))
+                ++px;
+            canvas.FillRect(RECT{x - n + start, y - n + py, x - n + px, y - n + py + 1});
+        }
+    canvas.Brush.Style = bsClear;
 }

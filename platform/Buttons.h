@@ -12,7 +12,7 @@ public:
     void SetFlat(bool value) { SetLook(FFlat, value); }
     // The glyph images side by side, of equal width: normal, then disabled. The bottom-left
     // pixel's colour is transparent. A glyph from a resource takes its art for the button's
-    // DPI, image by image.
+    // DPI, image by image, resampled without its transparent colour.
     TBitmap& GetGlyph() { return FGlyph; }
     void SetGlyph(const TBitmap* value);
     int GetNumGlyphs() const { return FNumGlyphs; }
@@ -44,6 +44,10 @@ private:
     void PaintFace(TCanvas& canvas, bool down);
     void PaintGlyphAndCaption(TCanvas& canvas, bool down);
     void PaintCaption(TCanvas& canvas, const AnsiString& caption, int x, int y);
+    void PaintOutline(TCanvas& canvas, const AnsiString& caption, int x, int y);
+    // Gives the glyph its art for the button's DPI, scaled without its transparent colour.
+    void MatchGlyphToDpi();
+    TColor TransparentColor();  // the glyph's bottom-left pixel
 
     bool FFlat = false;
     TBitmap FGlyph;

@@ -7,26 +7,6 @@
 #include <cctype>
 #include <utility>
 
-namespace {
-// A function of user32 that older Windows lack, or nullptr there.
-template <class F>
-F User32Function(const char* name)
-{
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
-}
-
-int WindowDpi(HWND hwnd)
-{
-    static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
-    if (getDpiForWindow && hwnd)
-        if (const UINT dpi = getDpiForWindow(hwnd))
-            return int(dpi);
-    const TWindowDC screen(nullptr);
-    const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
-    return dpi > 0 ? dpi : DesignDpi;
-}
-}
-
 // ---------------------------------------------------------------------------------------------
 // TForm
 
@@ -159,6 +139,7 @@ void TForm::RescaleTo(int dpi)
         const int from = FDpi;
         TFlagScope rescaling(FRescaling);
         FDpi = dpi;
+        FIcons.MatchDpi(GetHandle(), dpi);
         ApplyDpi(from);
         for (TControl* c : controls)
             c->ApplyDpi(from);
@@ -246,12 +227,8 @@ void TForm::SetBorderIcons(TBorderIcons value)
 
 void TForm::SetIconResource(const AnsiString& name)
 {
-    TIconHandle icon = LoadIconResource(name);
-    if (!icon)
+    if (!FIcons.Set(GetHandle(), name, FDpi))
         throw Exception("Icon resource " + name + " not found");
-    // The window lets go of the old icon before it is destroyed.
-    SendMessageA(GetHandle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon.Get()));
-    FIcon = std::move(icon);
 }
 
 void TForm::KeepReachable()

@@ -67,7 +67,8 @@ public:
     // Applies Position now: a form centred on the screen moves there. Showing the form does it
     // too; done before, it gives a form that is never shown its real place.
     void ApplyPosition();
-    // The window's icon, from an ICON resource of the program.
+    // The window's big and small icons, from an ICON resource of the program, at the sizes the
+    // system asks for at the form's DPI, and again at each new DPI.
     void SetIconResource(const AnsiString& name);
 
     // Shows the form, and with it the task-bar button of the program, in the foreground.
@@ -130,5 +131,5 @@ private:
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FDestroyFired = false;
-    TIconHandle FIcon;
+    TWindowIcons FIcons;
 };

@@ -31,6 +31,12 @@ TTextScope CanvasText(HDC dc, const TFont& font, const TBrush& brush)
                       ColorToRGB(brush.Color));
 }
 
+// A colour as the pixels of a 32-bit top-down DIB hold it: 0x00RRGGBB.
+std::uint32_t PixelOf(COLORREF rgb)
+{
+    return std::uint32_t(GetRValue(rgb)) << 16 | std::uint32_t(GetGValue(rgb)) << 8 | GetBValue(rgb);
+}
+
 BITMAPINFO TopDown32(int width, int height)
 {
     BITMAPINFO info{};
@@ -546,10 +552,11 @@ void TBitmap::ScaleFrom(const TBitmap& source, int width, int height)
     FSource = TResourceSource{};
 }
 
-void TBitmap::MatchDpi(int dpi, int frames)
+void TBitmap::MatchDpi(int dpi, int frames, TColor transparent)
 {
     frames = std::max(frames, 1);
-    if (!FSource.Known() || dpi <= 0 || (dpi == FSource.Dpi && frames == FSource.Frames))
+    if (!FSource.Known() || dpi <= 0 ||
+        (dpi == FSource.Dpi && frames == FSource.Frames && transparent == FSource.Transparent))
         return;
     const DrawnScale* drawn = &DrawnScaleFor(dpi);
 
@@ -573,11 +580,13 @@ void TBitmap::MatchDpi(int dpi, int frames)
         const int height = ScaleToDpi(FSource.Height, dpi);
         TBitmap scaled;
         scaled.MakePicture(frames * frameWidth, height);
-        AreaMeanScale(art.GetPixels(), art.GetWidth(), art.GetHeight(), frames, scaled.FPixels, frameWidth, height);
+        AreaMeanScale(art.GetPixels(), art.GetWidth(), art.GetHeight(), frames, scaled.FPixels, frameWidth, height,
+                      transparent == clNone ? NoKeyColour : PixelOf(ColorToRGB(transparent)));
         CopyPixels(scaled);
     }
     FSource.Dpi = dpi;
     FSource.Frames = frames;
+    FSource.Transparent = transparent;
 }
 
 // One canvas per bitmap, made on first use; each new picture rebinds it to its memory DC, so a

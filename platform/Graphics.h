@@ -165,9 +165,9 @@ TCanvas& MeasuringCanvas();
 // from; asked for its pixels or its canvas it becomes a 32-bit picture of the same look.
 //
 // A picture loaded from a bitmap resource remembers that resource, so that it can be given the
-// art drawn for another display scale (MatchDpi). The art for 150 % and 200 % is the resource
-// named after the 100 % one with "150_" or "200_" before it: "150_MAIN_TOP", and for a resource
-// number the number as text, "200_1000".
+// art drawn for another display scale (MatchDpi). The art for another drawn scale (DrawnScales)
+// is the resource named after the 100 % one with that scale's prefix before it: "125_MAIN_TOP",
+// and for a resource number the number as text, "200_1000".
 class TBitmap {
 public:
     TBitmap() = default;
@@ -198,11 +198,13 @@ public:
     // (each pixel the mean of the area it covers) to the 100 % size times dpi / 96, rounded as
     // MulDiv rounds. Above the largest scale drawn, that art is scaled up; a resource with no
     // art beside its 100 % one scales that. A picture of `frames` equal frames side by side
-    // scales frame by frame, so frame k starts at k times the scaled frame width. A picture of
-    // no resource is left as it is, and so is one that already has the art for dpi in that
-    // many frames. Raises
-    // Exception when the art cannot be read, and then leaves the bitmap as it was.
-    void MatchDpi(int dpi, int frames = 1);
+    // scales frame by frame, so frame k starts at k times the scaled frame width. A picture
+    // drawn with a transparent colour scales without it: its scaled pixels are the means of
+    // the opaque pixels only, or exactly that colour where they cover less than half opaque
+    // area (AreaMeanScale). A picture of no resource is left as it is, and so is one that
+    // already has the art for dpi in that many frames. Raises Exception when the art cannot be
+    // read, and then leaves the bitmap as it was.
+    void MatchDpi(int dpi, int frames = 1, TColor transparent = clNone);
     // The DPI the picture's art is for: 96 unless MatchDpi gave it another.
     int GetDpi() const { return FSource.Dpi; }
     // Makes the picture source's picture scaled to width x height, each pixel the mean of the
@@ -220,7 +222,8 @@ private:
     friend class TCanvas;  // blits from the memory DC of a bitmap it is given
 
     // Where a picture loaded from a resource came from: the resource's number, or else its
-    // name; its 100 % size; the DPI of the art it has now, and in how many frames it scaled.
+    // name; its 100 % size; the DPI of the art it has now, in how many frames and without
+    // which transparent colour it scaled.
     struct TResourceSource {
         UINT Id = 0;
         AnsiString Name;
@@ -228,6 +231,7 @@ private:
         int Height = 0;
         int Dpi = DesignDpi;
         int Frames = 1;
+        TColor Transparent = clNone;
         bool Known() const { return Id != 0 || !Name.empty(); }
     };
 

@@ -1,9 +1,12 @@
-// The program's window class and procedure, the creation of its windows, the thread's windows
-// and window icons.
+// The program's window class and procedure, the creation of its windows, the thread's windows,
+// a window's DPI and its icons.
 #include "platform/WindowHandle.h"
 
+#include "layout/DisplayScale.h"
 #include "platform/HandleCount.h"
 #include "platform/System.h"
+
+#include <utility>
 
 namespace {
 const char WindowClassName[] = "ZentrikWindow";
@@ -86,8 +89,50 @@ std::vector<HWND> VisibleThreadWindows(HWND except)
     return std::move(collect.Windows);
 }
 
-TIconHandle LoadIconResource(const AnsiString& name)
+int WindowDpi(HWND hwnd)
+{
+    static const auto getDpiForWindow = User32Function<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (getDpiForWindow && hwnd)
+        if (const UINT dpi = getDpiForWindow(hwnd))
+            return int(dpi);
+    const TWindowDC screen(nullptr);
+    const int dpi = screen.Get() ? GetDeviceCaps(screen.Get(), LOGPIXELSX) : 0;
+    return dpi > 0 ? dpi : DesignDpi;
+}
+
+namespace {
+// A system metric at dpi; without GetSystemMetricsForDpi, the system's own DPI's.
+int MetricForDpi(int index, int dpi)
+{
+    static const auto forDpi = User32Function<int(WINAPI*)(int, UINT)>("GetSystemMetricsForDpi");
+    return forDpi ? forDpi(index, UINT(dpi)) : GetSystemMetrics(index);
+}
+
+// The image of the icon resource nearest to size x size pixels, scaled to it when none is.
+TIconHandle LoadIconImage(const AnsiString& name, int size)
 {
     return TIconHandle(
-        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE)));
+        static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_ICON, size, size, 0)));
+}
+}  // namespace
+
+bool TWindowIcons::Set(HWND window, const AnsiString& name, int dpi)
+{
+    TIconHandle big = LoadIconImage(name, MetricForDpi(SM_CXICON, dpi));
+    TIconHandle small = LoadIconImage(name, MetricForDpi(SM_CXSMICON, dpi));
+    if (!big || !small)
+        return false;
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.Get()));
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.Get()));
+    FBig = std::move(big);
+    FSmall = std::move(small);
+    FName = name;
+    FDpi = dpi;
+    return true;
+}
+
+void TWindowIcons::MatchDpi(HWND window, int dpi)
+{
+    if (!FName.empty() && dpi != FDpi)
+        Set(window, FName, dpi);
 }

@@ -1,5 +1,6 @@
 // The one window class and window procedure of the program, which forwards each message to the
-// object behind the window, the creation of its windows, the thread's windows and window icons.
+// object behind the window, the creation of its windows, the thread's windows, a window's DPI
+// and its icons.
 #pragma once
 
 #include "platform/Handles.h"
@@ -43,6 +44,34 @@ TWindowHandle CreateWindowFor(TMessageTarget& target, const TWindowParams& param
 // The thread's visible top-level windows, but one.
 std::vector<HWND> VisibleThreadWindows(HWND except);
 
-// An ICON resource of the program at the default icon size, or none when it is missing. Not
-// shared (no LR_SHARED): the icon is the caller's, destroyed by its TIconHandle.
-TIconHandle LoadIconResource(const AnsiString& name);
+// A function of user32 that older Windows lack, or nullptr there.
+template <class F>
+F User32Function(const char* name)
+{
+    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+// A window's DPI: GetDpiForWindow where Windows has it, else the screen's LOGPIXELSX.
+int WindowDpi(HWND hwnd);
+
+// A window's big and small icon (WM_SETICON) from an ICON resource of the program, each the
+// image of the size the system asks for at the window's DPI (SM_CXICON and SM_CXSMICON,
+// through GetSystemMetricsForDpi where Windows has it). The icons are this object's own and
+// are not shared (no LR_SHARED); a window is given its new icons before the old ones are
+// destroyed, and must let go of them (be destroyed) before this object is.
+class TWindowIcons {
+public:
+    // Gives the window the resource's icons for dpi; false, leaving everything as it was, when
+    // the program has no such icon resource.
+    bool Set(HWND window, const AnsiString& name, int dpi);
+    // Gives the window the same resource's icons for a new DPI; nothing without a resource.
+    void MatchDpi(HWND window, int dpi);
+    HICON Big() const { return FBig.Get(); }
+    HICON Small() const { return FSmall.Get(); }
+
+private:
+    AnsiString FName;
+    int FDpi = 0;
+    TIconHandle FBig;
+    TIconHandle FSmall;
+};
