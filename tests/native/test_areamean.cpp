@@ -52,17 +52,19 @@ std::vector<Shown> Scale(const std::vector<std::uint32_t>& source, int width, in
     return Show(dest);
 }
 
+// A picture scaled to another size, and what it should give.
+struct Case {
+    const char* What;
+    std::vector<std::uint32_t> Source;
+    int Width, Height;
+    int ToWidth, ToHeight;
+    std::vector<std::uint32_t> Expected;
+};
+
 }  // namespace
 
 TEST(AreaMeanScale, GivesEachPixelTheMeanOfTheAreaItCovers)
 {
-    struct Case {
-        const char* What;
-        std::vector<std::uint32_t> Source;
-        int Width, Height;
-        int ToWidth, ToHeight;
-        std::vector<std::uint32_t> Expected;
-    };
     const Case cases[] = {
         {"2 x 2 to 1: the mean of four, each channel on its own",
          {Rgb(0, 255, 10), Rgb(40, 255, 20), Rgb(80, 0, 30), Rgb(120, 0, 40)},
@@ -117,13 +119,6 @@ TEST(AreaMeanScale, LeavesAKeyColourOutOfTheMeans)
 {
     constexpr std::uint32_t K = Rgb(128, 128, 0);
     const std::uint32_t A = Rgb(20, 40, 200), B = Rgb(220, 240, 100);
-    struct Case {
-        const char* What;
-        std::vector<std::uint32_t> Source;
-        int Width, Height;
-        int ToWidth, ToHeight;
-        std::vector<std::uint32_t> Expected;
-    };
     const Case cases[] = {
         {"4 to 2: all key stays the key; half key, half opaque is the opaque colour", {K, K, K, A}, 4, 1, 2, 1, {K, A}},
         {"3 to 2: two thirds opaque is its opaque pixel's colour, unmixed", {A, K, B}, 3, 1, 2, 1, {A, B}},

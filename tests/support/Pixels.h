@@ -1,5 +1,5 @@
-// Test helpers: pictures compared pixel for pixel, and a window's client area read back from the
-// screen.
+// Test helpers: pictures compared pixel for pixel, a window's client area read back from the
+// screen, and a control's own painting.
 #pragma once
 
 #include "platform/Controls.h"
@@ -28,4 +28,16 @@ inline void Capture(TWinControl& control, TBitmap& out)
     out.SetSize(control.GetWidth(), control.GetHeight());
     const TWindowDC dc(control.GetHandle());
     BitBlt(out.GetCanvas().GetHandle(), 0, 0, out.GetWidth(), out.GetHeight(), dc.Get(), 0, 0, SRCCOPY);
+}
+
+// What a windowed control paints of itself and its graphic children, through WM_PRINTCLIENT,
+// with one of them hidden meanwhile, or none.
+inline void PrintClient(TWinControl& control, TBitmap& out, TControl* hidden = nullptr)
+{
+    if (hidden)
+        hidden->SetVisible(false);
+    out.SetSize(control.GetWidth(), control.GetHeight());
+    SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
+    if (hidden)
+        hidden->SetVisible(true);
 }

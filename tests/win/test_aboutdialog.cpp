@@ -655,13 +655,8 @@ double Contrast(std::uint32_t a, std::uint32_t b)
 // The main panel as it paints, with one of its controls hidden or none.
 std::vector<std::uint32_t> PrintedPanel(TFormAboutZal& d, TControl* hidden = nullptr)
 {
-    if (hidden)
-        hidden->SetVisible(false);
     TBitmap out;
-    out.SetSize(d.IPanelMain->GetWidth(), d.IPanelMain->GetHeight());
-    SendMessageA(d.IPanelMain->GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
-    if (hidden)
-        hidden->SetVisible(true);
+    PrintClient(*d.IPanelMain, out, hidden);
     return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // and small icons at the sizes the system asks for at its DPI.
 #include "about/Formaboutzal.h"
 #include "platform/HandleCount.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -149,13 +150,8 @@ bool BetweenKeyAndEdge(std::uint32_t p, std::uint32_t key, const std::vector<std
 // The main panel as it paints, with one of its controls hidden or none.
 Picture Printed(TFormAboutZal& d, TControl* hidden = nullptr)
 {
-    if (hidden)
-        hidden->SetVisible(false);
     TBitmap out;
-    out.SetSize(d.IPanelMain->GetWidth(), d.IPanelMain->GetHeight());
-    SendMessageA(d.IPanelMain->GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
-    if (hidden)
-        hidden->SetVisible(true);
+    PrintClient(*d.IPanelMain, out, hidden);
     return PictureOf(out);
 }
 
@@ -325,8 +321,8 @@ TEST_F(ScaledArt, TheFinishedCaptionsOutlineIsOneRoundLineAroundItsStrokesAndLea
         c.Font.Assign(done.GetFont());
         return c.TextExtent(done.GetCaption());
     }();
-    const int textLeft = button.left + (done.GetWidth() - (glyph + ScaleToDpi(4, Dpi) + text.cx)) / 2 + glyph +
-        ScaleToDpi(4, Dpi);
+    const int textLeft =
+        button.left + (done.GetWidth() - (glyph + ScaleToDpi(4, Dpi) + text.cx)) / 2 + glyph + ScaleToDpi(4, Dpi);
     const int n = LineWidthForDpi(Dpi);
     const RECT box{textLeft - n - 1, button.top + 1, std::min<LONG>(button.right - 1, textLeft + text.cx + n + 1),
                    button.bottom - 1};
