@@ -77,9 +77,19 @@ foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_ver
   set(ZENTRIK_TEST_LAYER_${name} about)
 endforeach()
 
+# zentrik_wine_test(NAME COMMAND...): a test whose command runs under scripts/with-wine.sh, in a
+# Wine prefix made afresh at each run in the build tree's wine/NAME and on an Xvfb display of its
+# own, so that tests share neither registry nor files nor windows, and ctest runs them side by side.
+# A prefix is a copy of its Wine's template (about 2 MB, a second to make).
+function(zentrik_wine_test name)
+  add_test(NAME ${name}
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/with-wine.sh --fresh ${CMAKE_BINARY_DIR}/wine/${name} ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
 # zentrik_win_test(NAME SOURCES... [LAYER layer...] [NO_RESOURCES] [RESOURCES rc...]): a GoogleTest
-# executable run under Wine, linked to LAYER (by default the one the table above names) in its
-# twin with assertions on; the test's own sources keep them on too.
+# executable run under Wine (zentrik_wine_test), linked to LAYER (by default the one the table
+# above names) in its twin with assertions on; the test's own sources keep them on too.
 # By default it carries the program's own resources, so forms, bitmaps and the version resource load.
 function(zentrik_win_test name)
   cmake_parse_arguments(ARG "NO_RESOURCES" "" "LAYER;SOURCES;RESOURCES" ${ARGN})
@@ -101,20 +111,14 @@ function(zentrik_win_test name)
   list(TRANSFORM ARG_LAYER PREPEND zentrik_)
   list(TRANSFORM ARG_LAYER APPEND _checked)
   target_link_libraries(${name} PRIVATE ${ARG_LAYER} GTest::gtest GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+  zentrik_wine_test(${name} ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}>)
 endfunction()
 
-# zentrik_win_test_at_dpi(NAME DPI): runs the test executable NAME once more, in a Wine prefix of
-# its own whose desktop is at DPI dots per inch, on a display of its own; the test is NAME_DPIdpi.
+# zentrik_win_test_at_dpi(NAME DPI): runs the test executable NAME once more, with its prefix's
+# desktop at DPI dots per inch; the test is NAME_DPIdpi.
 function(zentrik_win_test_at_dpi name dpi)
-  set(work ${CMAKE_BINARY_DIR}/dpi/${name}_${dpi})
-  file(MAKE_DIRECTORY ${work})
-  add_test(NAME ${name}_${dpi}dpi
-    COMMAND ${CMAKE_COMMAND} -E env ZENTRIK_LOGPIXELS=${dpi}
-            ${CMAKE_SOURCE_DIR}/scripts/with-wine.sh ${work}
-            ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}>)
-  set_tests_properties(${name}_${dpi}dpi PROPERTIES TIMEOUT 600)
+  zentrik_wine_test(${name}_${dpi}dpi ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}>)
+  set_tests_properties(${name}_${dpi}dpi PROPERTIES ENVIRONMENT ZENTRIK_LOGPIXELS=${dpi})
 endfunction()
 
 file(GLOB ZENTRIK_WIN_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/win/test_*.cpp)
@@ -123,23 +127,16 @@ foreach(src ${ZENTRIK_WIN_TESTS})
   zentrik_win_test(${name} SOURCES ${src})
 endforeach()
 
-# The settings tests briefly change the user's regional settings for child processes, and fill a
-# small disk of their own (a tmpfs mounted for them, where they run as root).
+# The settings tests fill a small disk of their own (a tmpfs mounted for them, where they run as root).
 if(TEST test_settings)
   set(small_disk ${CMAKE_BINARY_DIR}/small_disk)
   add_test(NAME small_disk_mount COMMAND ${CMAKE_SOURCE_DIR}/tests/support/small_disk.sh mount ${small_disk})
   add_test(NAME small_disk_unmount COMMAND ${CMAKE_SOURCE_DIR}/tests/support/small_disk.sh unmount ${small_disk})
   set_tests_properties(small_disk_mount PROPERTIES FIXTURES_SETUP small_disk)
   set_tests_properties(small_disk_unmount PROPERTIES FIXTURES_CLEANUP small_disk)
-  set_tests_properties(test_settings PROPERTIES RUN_SERIAL TRUE FIXTURES_REQUIRED small_disk
+  set_tests_properties(test_settings PROPERTIES FIXTURES_REQUIRED small_disk
                        ENVIRONMENT ZENTRIK_SMALL_DISK=${small_disk})
 endif()
-# The main window's tests take the product's registry key (software\Halvercot\Zentrik) over.
-foreach(name test_mainwindow test_mainwindow_about test_forms test_scaling)
-  if(TEST ${name})
-    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
-  endif()
-endforeach()
 # The layouts' scaling, the pictures drawn for the scale and the long-run texts, once more at 150 %
 # and 200 %.
 foreach(dpi 144 192)
@@ -154,8 +151,13 @@ endforeach()
 foreach(dpi 120 168 240)
   zentrik_win_test_at_dpi(test_scaledart ${dpi})
 endforeach()
+# The soak's two halves, the ticks and the about box's showings, run side by side; the longest
+# tests start first.
 if(TEST test_soak)
-  set_tests_properties(test_soak PROPERTIES RUN_SERIAL TRUE TIMEOUT 1800)
+  set_tests_properties(test_soak PROPERTIES ENVIRONMENT GTEST_FILTER=Soak.Ticks*)
+  zentrik_wine_test(test_soak_about ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:test_soak>)
+  set_tests_properties(test_soak_about PROPERTIES ENVIRONMENT GTEST_FILTER=Soak.*AboutBox*)
+  set_tests_properties(test_soak test_soak_about PROPERTIES COST 1000)
 endif()
 
 # The window-free logic's tests run inside the Windows build too.
@@ -177,4 +179,8 @@ endforeach()
 # The executable needs no DLL beyond Windows' own.
 add_test(NAME imports_are_system_dlls
   COMMAND ${CMAKE_SOURCE_DIR}/tests/check_imports.sh $<TARGET_FILE:zentrik>)
-set_tests_properties(imports_are_system_dlls PROPERTIES LABELS host)
+# Every GDI and USER object the program makes is made by a counting owner (see the soak test).
+add_test(NAME handles_made_only_by_owners
+  COMMAND ${ZENTRIK_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/check_handle_owners.py ${CMAKE_SOURCE_DIR}
+          $<TARGET_FILE:zentrik> ${CMAKE_OBJDUMP})
+set_tests_properties(imports_are_system_dlls handles_made_only_by_owners PROPERTIES LABELS host)

@@ -1,10 +1,11 @@
 // Drawing, read back from real bitmaps: colours, lines, fills, block copies, stretching,
 // transparency, text, fonts, bitmaps loaded from this executable's resources and from files,
 // the art a resource has for each display scale,
-// the DC left as found after every call, and no GDI handle leaked over a long run.
+// the DC left as found after every call, and no GDI handle or memory kept over a long run.
 #include "platform/Graphics.h"
 
 #include "platform/HandleCount.h"
+#include "support/LeakCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -1129,17 +1130,27 @@ TEST_F(DcLeftAsFound, AfterEveryDrawingCall)
     EXPECT_NE(Count(Bmp, {0, 0, 40, 30}, clOlive), 40 * 30) << "nothing was drawn";
 }
 
-// Wine has no count of a process's GDI objects (GetGuiResources answers 0), but its handle space
-// ends at about 65,480 handles: were one handle leaked per round, these rounds would use it up,
-// and making a pen or brush, or drawing, would fail at the end.
-TEST(GdiHandles, SeventyThousandRoundsOfEveryCallLeakNothing)
+// Every call of the canvas and the bitmap, round after round, each round making a new font, a new
+// DIB section and a new memory DC: the platform's live handles of every kind are as before (every
+// GDI object is made in a counting owner, see tests/check_handle_owners.py, so one kept in any
+// round shows), and the process's private memory does not grow with the rounds (see the soak
+// test: a 16-byte allocation left in each round shows as 48 bytes a round).
+TEST(GdiHandles, RoundsOfEveryCallHoldNoMoreHandlesAndGrowNoMemory)
 {
+    constexpr int WarmUp = 1000, Rounds = 10000, RoundsAReading = 250;
     TBitmap target, src, scratch;
     Fill(target, 64, 48, clOlive);
     FromGrid(src, {"rgb", "gkb"});
     TCanvas& c = target.GetCanvas();
     c.Font.SetColor(clRed);
-    for (int i = 0; i < 70000; ++i) {
+    THandleCounts before{};
+    TMemoryTrend memory;
+    // The first rounds warm up: the heaps and GDI's caches take what the rounds use.
+    for (int i = 0; i < WarmUp + Rounds; ++i) {
+        if (i == WarmUp)
+            before = LiveHandleCounts();
+        if (i >= WarmUp && (i - WarmUp) % RoundsAReading == 0)
+            memory.Read(i - WarmUp);
         c.Pen.Width = 1 + i % 2;
         c.Font.SetHeight(-10 - i % 2);  // a new GDI font every round
         c.Brush.Style = i % 3 ? bsSolid : bsClear;
@@ -1163,6 +1174,10 @@ TEST(GdiHandles, SeventyThousandRoundsOfEveryCallLeakNothing)
             EXPECT_THROW(scratch.LoadFromResourceID(4242), Exception);
         }
     }
+    memory.Read(Rounds);
+    ExpectSameHandles("after the rounds", before, LiveHandleCounts());
+    memory.ExpectFlat("over the rounds");
+
     TGdiHandle<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
     TGdiHandle<HBRUSH> brush(CreateSolidBrush(RGB(1, 2, 3)));
     EXPECT_TRUE(pen);

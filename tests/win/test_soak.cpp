@@ -1,22 +1,25 @@
-// Soak: the main window through 200,000 timer ticks with a full repaint each, and the about box
-// through 200 showings, leave the platform's live handles and the process's memory as they were,
-// and GDI still works afterwards.
+// Soak: the main window through 10,000 timer ticks with a full repaint each, and the about box
+// through 200 showings, leave the platform's live handles as they were and the process's memory
+// as it was, and GDI still works afterwards.
 //
 // Wine has no per-process handle count (GetGuiResources answers 0), so the platform counts what
-// it holds (LiveHandles). Independently of those counters: Wine's GDI handle space ends at about
-// 65,480 handles, so a leak of one GDI object per tick, counted or not, would make the paints fail
-// from about tick 65,000 on, and making a pen, a DC or a picture would fail at the end. (Each tick
-// with its full repaint of the window takes 1.4 to 1.8 ms under Wine here, by the machine's load:
-// 200,000 ticks take between four and seven minutes.)
+// it holds (LiveHandles), and every GDI or USER object the program makes is made in a counting
+// owner (the host test handles_made_only_by_owners): one handle kept at any tick changes a count,
+// whatever the number of ticks. What a count cannot see, memory, is read every 250 ticks: under
+// Wine a leaked 16-byte allocation costs 48 bytes of private memory, and an uncounted pen about
+// 130 bytes (measured), so a leak of either at each tick makes the readings climb by 48 bytes a
+// tick or more, while without one they lie flat after the warm-up (+0 bytes over 30,000 ticks, and
+// +16 KB, once, over 200,000). Each tick with its full repaint of the window takes about 1.4 ms
+// under Wine here, a showing of the about box about 0.1 s: ctest runs the two tests side by side,
+// each in a process of its own (test_soak, test_soak_about).
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
-#include "platform/HandleCount.h"
 #include "support/DuringAboutBox.h"
+#include "support/LeakCheck.h"
 #include "support/Pixels.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -28,60 +31,9 @@
 using namespace std::chrono_literals;
 
 namespace {
-const char* const KindNames[HandleKindCount] = {"window", "timer", "icon", "window DC", "memory DC",
-                                                "bitmap", "font",  "pen",  "brush",     "other GDI"};
-
-// Memory growth allowed over a whole run. Under Wine one leaked 24-byte allocation costs 48 bytes
-// of private memory and one leaked pen about 130 bytes (measured), so a leak of one allocation or
-// one GDI object per tick grows the process by 8 MiB or more over 200,000 ticks; what stays below
-// is the heaps' own slack after the warm-up. A leaked window costs the process only about 300
-// bytes (Wine keeps windows in its server): windows and timers are caught by the counts instead.
-constexpr long long MemoryBound = 1 << 20;
-
-struct TSnapshot {
-    int Handles[HandleKindCount];
-    // The process's private memory: the commit charge on Windows; under Wine, which answers 0 for
-    // PrivateUsage, its anonymous resident memory plus swap, its Windows and Unix sides alike.
-    SIZE_T Private;
-    SIZE_T WorkingSet;
-};
-
-TSnapshot Take()
-{
-    TSnapshot s{};
-    for (int k = 0; k < HandleKindCount; ++k)
-        s.Handles[k] = LiveHandles(THandleKind(k));
-    PROCESS_MEMORY_COUNTERS_EX m{};
-    m.cb = sizeof m;
-    if (K32GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&m), sizeof m)) {
-        s.Private = m.PagefileUsage;
-        s.WorkingSet = m.WorkingSetSize;
-    }
-    return s;
-}
-
-std::string Counts(const TSnapshot& s)
-{
-    std::string text;
-    for (int k = 0; k < HandleKindCount; ++k)
-        text += std::string(k ? ", " : "") + KindNames[k] + " " + std::to_string(s.Handles[k]);
-    return text;
-}
-
-// Equal live counts of every kind, and memory grown by less than the bound; prints both.
-void ExpectSameAsBefore(const char* what, const TSnapshot& before, const TSnapshot& after)
-{
-    std::printf("[   soak   ] %s\n             handles before: %s\n             handles after:  %s\n", what,
-                Counts(before).c_str(), Counts(after).c_str());
-    const long long grown = (long long)after.Private - (long long)before.Private;
-    std::printf("             private memory %llu -> %llu bytes (%+lld), working set %llu -> %llu bytes\n",
-                (unsigned long long)before.Private, (unsigned long long)after.Private, grown,
-                (unsigned long long)before.WorkingSet, (unsigned long long)after.WorkingSet);
-    for (int k = 0; k < HandleKindCount; ++k)
-        EXPECT_EQ(after.Handles[k], before.Handles[k]) << KindNames[k] << " handles, " << what;
-    EXPECT_GT(before.Private, SIZE_T(0)) << "no memory reading";
-    EXPECT_LT(grown, MemoryBound) << "private memory growth, " << what;
-}
+// Memory growth allowed over the about box's showings, which read +0 bytes without a leak: a leak
+// at each showing goes past it from about 5 KB a showing on.
+constexpr long long ShowingsMemoryBound = 1 << 20;
 
 // Near-black pixels (the digits' colour) inside r.
 int DarkPixels(const TBitmap& b, const RECT& r)
@@ -149,9 +101,10 @@ protected:
 };
 }
 
-TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
+TEST_F(Soak, TicksWithARepaintEachHoldNoMoreHandlesAndGrowNoMemory)
 {
-    constexpr int Ticks = 200000;
+    constexpr int Ticks = 10000;
+    constexpr int TicksAReading = 250;
     TBitmap reference;
     PaintedDigits(reference);
     const RECT digits = Form->LabelMilli->GetBoundsRect();
@@ -163,15 +116,19 @@ TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
     for (int i = 0; i < 2000; ++i)
         TickAndPaint();
     Application->ProcessMessages();
-    const TSnapshot before = Take();
+    const THandleCounts before = LiveHandleCounts();
+    TMemoryTrend memory;
+    memory.Read(0);
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= Ticks; ++i) {
         TickAndPaint();
-        if (i % 20000 == 0)
+        if (i % 2000 == 0)
             Form->ButtonLap->Click();  // a lap while running moves the lap slots
         if (i % 256 == 0)
             Application->ProcessMessages();
+        if (i % TicksAReading == 0)
+            memory.Read(i);
         if (i % 1000 == 0) {
             ASSERT_TRUE(Errors.empty()) << "tick " << i << ": " << Errors.front();
         }
@@ -183,7 +140,8 @@ TEST_F(Soak, TwoHundredThousandTicksWithARepaintEachLeakNothing)
                 seconds, seconds * 1e6 / Ticks, shown.c_str());
     EXPECT_NE(shown, "000:00.00");
     EXPECT_NE(Form->LabelLap3->GetCaption(), "000:00.00");
-    ExpectSameAsBefore("after the ticks", before, Take());
+    ExpectSameHandles("after the ticks", before, LiveHandleCounts());
+    memory.ExpectFlat("over the ticks");
     EXPECT_TRUE(Errors.empty());
 
     // GDI still has room: new objects can be made, and the reset display paints as it did before.
@@ -219,7 +177,8 @@ TEST_F(Soak, TwoHundredShowingsOfTheAboutBoxLeakNothing)
     TFormAboutZal* const dialog = FormAboutZal;
     Application->ProcessMessages();
     const AnsiString shownBefore = Shown();
-    const TSnapshot before = Take();
+    const THandleCounts before = LiveHandleCounts();
+    const long long memoryBefore = PrivateBytes();
 
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= Showings; ++i) {
@@ -236,6 +195,11 @@ TEST_F(Soak, TwoHundredShowingsOfTheAboutBoxLeakNothing)
     EXPECT_EQ(user.Showings(), Showings + 2);
     EXPECT_EQ(FormAboutZal, dialog) << "the box was made again";
     EXPECT_NE(Shown(), shownBefore) << "the main window's timer stood still behind the box";
-    ExpectSameAsBefore("after 200 showings", before, Take());
+    ExpectSameHandles("after 200 showings", before, LiveHandleCounts());
+    const long long memoryAfter = PrivateBytes();
+    std::printf("             private memory %lld -> %lld bytes (%+lld)\n", memoryBefore, memoryAfter,
+                memoryAfter - memoryBefore);
+    EXPECT_GT(memoryBefore, 0) << "no memory reading";
+    EXPECT_LT(memoryAfter - memoryBefore, ShowingsMemoryBound) << "private memory growth, after 200 showings";
     EXPECT_TRUE(Errors.empty());
 }
