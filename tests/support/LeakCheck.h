@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-inline const char* const HandleKindNames[HandleKindCount] = {"window", "timer",  "icon",  "window DC",
-                                                              "memory DC", "bitmap", "font", "pen",
-                                                              "brush",     "other GDI"};
+inline const char* const HandleKindNames[HandleKindCount] = {"window", "timer", "icon", "window DC", "memory DC",
+                                                             "bitmap", "font",  "pen",  "brush",     "other GDI"};
 
 struct THandleCounts {
     int Of[HandleKindCount];

@@ -1,8 +1,8 @@
 // The main window at work: clicks on its buttons drive the captions and the application title,
 // the timer moves the digits (inside the system's modal loops too), painting never shows the
 // background without the text, and each tick puts on the screen at once what a whole paint shows.
-#include "app/MonotonicClock.h"
 #include "app/Unitmain.h"
+#include "support/FakeClock.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/Pixels.h"
 #include "support/WaitFor.h"
@@ -66,20 +66,6 @@ void Print(TWinControl& control, TBitmap& out)
     SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
 }
 
-std::int64_t FakeNowMs = 0;
-
-// The clock the stopwatch reads, moved on by the test, for one scope.
-class FakeClock {
-public:
-    FakeClock() : FReal(UseClockSource({[] { return FakeNowMs; }, 1000})) { FakeNowMs = 0; }
-    FakeClock(const FakeClock&) = delete;
-    FakeClock& operator=(const FakeClock&) = delete;
-    ~FakeClock() { UseClockSource(FReal); }
-
-private:
-    TClockSource FReal;
-};
-
 // Pixels of near-black (the digits' colour) inside r.
 int DarkPixels(const TBitmap& b, const RECT& r)
 {
@@ -96,6 +82,7 @@ int DarkPixels(const TBitmap& b, const RECT& r)
 
 TEST_F(MainWindow, StartLapStopResetDriveTheCaptionsAndTheTitle)
 {
+    const FakeClock clock;
     EXPECT_EQ(Form->ButtonStart->GetCaption(), "Start");
     EXPECT_EQ(Form->ButtonLap->GetCaption(), "Clear");
 
@@ -108,13 +95,16 @@ TEST_F(MainWindow, StartLapStopResetDriveTheCaptionsAndTheTitle)
     EXPECT_EQ(AnsiString(title), Application->GetTitle());  // the task-bar text
 
     // The timer moves the digits; the title follows the whole seconds.
-    ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != "00"; }));
+    FakeNowMs = 450;
+    ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() == "45"; }));
+    EXPECT_EQ(Application->GetTitle(), AnsiString("000:00.00") + TitleSuffix);
+    FakeNowMs = 1230;
     ASSERT_TRUE(WaitFor([&] { return Form->LabelSecs->GetCaption() == "01."; }));
     EXPECT_EQ(Application->GetTitle(), AnsiString("000:01.00") + TitleSuffix);
 
     Click(Form->ButtonLap);
     const AnsiString lap = Form->LabelLap3->GetCaption();
-    EXPECT_EQ(lap.substr(0, 7), "000:01.");
+    EXPECT_EQ(lap, "000:01.23");
     EXPECT_EQ(Form->LabelLap1->GetCaption(), "000:00.00");
     EXPECT_EQ(Form->LabelLap2->GetCaption(), "000:00.00");
     Click(Form->ButtonLap);
@@ -150,10 +140,14 @@ TEST_F(MainWindow, StoppedAndAfterAResetTheTimerGoesOnTickingAndChangesNothing)
             all.push_back(c->GetCaption());
         return all;
     };
+    const FakeClock clock;
     Click(Form->ButtonStart);
-    ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != "00"; }));
+    FakeNowMs = 500;
+    ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() == "50"; }));
     Click(Form->ButtonLap);
+    FakeNowMs = 700;
     Click(Form->ButtonStart);
+    FakeNowMs = 1900;  // the clock goes on: a stopped stopwatch does not follow it
     for (const char* when : {"stopped", "after a reset"}) {
         if (std::string(when) == "after a reset")
             Click(Form->ButtonLap);
@@ -231,10 +225,12 @@ TEST_F(MainWindow, PaintingNeverShowsTheBackgroundWithoutTheDigits)
         for (int x = 0; x < out.GetWidth(); ++x)
             ASSERT_EQ(out.GetPixels()[y * out.GetWidth() + x], 0xFF00FFu);
 
+    const FakeClock clock;
     Click(Form->ButtonStart);
     const RECT digits = Form->LabelMilli->GetBoundsRect();
     for (int frame = 0; frame < 20; ++frame) {
         const AnsiString before = Form->LabelMilli->GetCaption();
+        FakeNowMs += 10;
         ASSERT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != before; }));
         Print(*Form->IPanel2, out);
         int unpainted = 0;
@@ -392,6 +388,7 @@ TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRe
         {"the task-bar button (SC_RESTORE)", [](HWND a) { SendMessageA(a, WM_SYSCOMMAND, SC_RESTORE, 0); }},
         {"the shell restoring the window (Alt-Tab)", [](HWND a) { ShowWindow(a, SW_RESTORE); }},
     };
+    const FakeClock clock;
     Click(Form->ButtonStart);
     ASSERT_TRUE(MainStopwatch.GetRunning());
     Form->SetBounds(210, 170, Form->GetWidth(), Form->GetHeight());
@@ -405,7 +402,8 @@ TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRe
         GetWindowRect(app, &bar);
         EXPECT_FALSE(IntersectRect(&common, &bar, &screen)) << w.Way;
         const AnsiString title = Application->GetTitle();
-        EXPECT_TRUE(WaitFor([&] { return Application->GetTitle() != title; }, std::chrono::seconds(3))) << w.Way;
+        FakeNowMs += 1000;
+        EXPECT_TRUE(WaitFor([&] { return Application->GetTitle() != title; })) << w.Way;
 
         w.Restore(app);
         EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(app) && GetActiveWindow() == main; }))
@@ -414,6 +412,7 @@ TEST_F(MainWindow, MinimizeTakesTheWindowAwayWhileTheTitleCountsAndEachWayBackRe
         GetWindowRect(main, &after);
         EXPECT_TRUE(EqualRect(&before, &after)) << w.Way;
         const AnsiString milli = Form->LabelMilli->GetCaption();
+        FakeNowMs += 10;
         EXPECT_TRUE(WaitFor([&] { return Form->LabelMilli->GetCaption() != milli; })) << w.Way;
     }
     // Alt-Tab to the program activates the application window, which passes it on.

@@ -5,6 +5,7 @@
 #include "app/Unitmain.h"
 #include "platform/RunningModule.h"
 #include "support/DuringAboutBox.h"
+#include "support/FakeClock.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
@@ -272,6 +273,7 @@ TEST_F(MainWindowAbout, TheAboutButtonShowsTheBoxWhileTheStopwatchGoesOnCounting
     ASSERT_TRUE(OwnedRegistryKey::CreateKey(OwnedRegistryKey::ProductKey));
     auto form = Start();
     ASSERT_EQ(AboutBoxes, 0);
+    const FakeClock clock;
     ClickButton(*form->ButtonStart);
     ASSERT_EQ(form->ButtonStart->GetCaption(), "Stop");
 
@@ -283,8 +285,10 @@ TEST_F(MainWindowAbout, TheAboutButtonShowsTheBoxWhileTheStopwatchGoesOnCounting
             disabledMeanwhile = !IsWindowEnabled(form->GetHandle());
             const AnsiString milli = form->LabelMilli->GetCaption();
             const AnsiString title = Application->GetTitle();
+            FakeNowMs += 10;
             digitsMoved = WaitFor([&] { return form->LabelMilli->GetCaption() != milli; });
-            titleMoved = WaitFor([&] { return Application->GetTitle() != title; }, std::chrono::seconds(3));
+            FakeNowMs += 1000;
+            titleMoved = WaitFor([&] { return Application->GetTitle() != title; });
         });
         ClickButton(*form->ButtonAbout);
         EXPECT_EQ(driver.Showings(), 1);
