@@ -6,6 +6,7 @@
 # Exit status 3, with one line on standard error, where this machine cannot make such a root.
 set -eu
 root=${1:?usage: scripts/debian13-root.sh DIR}
+repo=$(cd "$(dirname "$0")/.." && pwd)
 mirror=http://deb.debian.org/debian
 # Installed with their recommended packages, as Debian installs them for a user: Wine's own fonts
 # (fonts-wine, with the raster "MS Sans Serif") and X extensions come that way.
@@ -19,7 +20,7 @@ cannot() { echo "Debian 13 root: cannot be made here: $*" >&2; exit 3; }
 [ "$(id -u)" -eq 0 ] || cannot "making it (debootstrap, chroot) needs root"
 command -v unshare >/dev/null || cannot "no unshare (util-linux)"
 if ! command -v debootstrap >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq debootstrap >/dev/null 2>&1 ||
+  DEBIAN_FRONTEND=noninteractive "$repo/scripts/quiet.sh" apt-get install -y -qq debootstrap ||
     cannot "debootstrap is not installed and cannot be"
 fi
 
@@ -29,17 +30,21 @@ rm -rf "$root"
 mkdir -p "$root"
 log="$root.log"
 echo "Debian 13 root: making it in $root (log: $log)" >&2
-if ! unshare --mount --propagation private bash -eu -c '
+rc=0
+"$repo/scripts/private-mounts.sh" "$root" bash -eu -c '
     root=$1 mirror=$2 packages=$3
     debootstrap --variant=minbase trixie "$root" "$mirror"
     for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive \
       bash -eu -c "apt-get update -qq && apt-get install -y -qq $packages && apt-get clean"
-  ' make-root "$root" "$mirror" "$packages" >"$log" 2>&1; then
-  tail -n 5 "$log" >&2
+  ' make-root "$root" "$mirror" "$packages" >"$log" 2>&1 || rc=$?
+if [ "$rc" -ne 0 ]; then
   rm -rf "$root"
-  cannot "debootstrap or the package installation failed (no package archive?)"
+  # private-mounts.sh ends with 3 and says why before anything is mounted.
+  [ "$rc" -eq 3 ] && cannot "$(tail -n 1 "$log")"
+  tail -n 20 "$log" >&2
+  cannot "debootstrap or the package installation failed (exit status $rc; its last lines above, all in $log)"
 fi
 echo "$recipe" >"$stamp"
 echo "Debian 13 root: ready, Wine $(chroot "$root" dpkg-query -W -f='${Version}' wine)" >&2

@@ -4,6 +4,8 @@
 # end-to-end tests under Wine with a private Xvfb and prefix, once under this machine's Wine
 # (Debian 12's Wine 8) and once under Debian 13's Wine 10, which, like Windows, draws
 # "MS Sans Serif" as a raster font and scales what a DPI-unaware program sees.
+# Each ctest run writes a JUnit report into its build tree: build/native/junit.xml,
+# build/win/junit-wine8.xml and build/win/junit-wine10.xml.
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,7 +21,7 @@ bash scripts/check-format.sh
 
 echo "== native build (AddressSanitizer, UndefinedBehaviorSanitizer)"
 bash scripts/build.sh native
-ctest --test-dir build/native --output-on-failure
+ctest --test-dir build/native --output-on-failure --output-junit "$PWD/build/native/junit.xml"
 
 echo "== fuzzing, 5 s a target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)"
 bash tests/fuzz/run_fuzz.sh 5 >build/fuzz.log 2>&1 || { tail -n 40 build/fuzz.log; exit 1; }
@@ -32,7 +34,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 echo "== Windows tests under Wine 8 (Debian 12)"
 rc8=0
-scripts/with-wine.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" || rc8=$?
+scripts/with-wine.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" \
+  --output-junit "$PWD/build/win/junit-wine8.xml" || rc8=$?
 
 echo "== Windows tests under Wine 10 (Debian 13)"
 rc10=0
@@ -44,7 +47,8 @@ elif [ "$root_rc" -ne 0 ]; then
   cat "$root_log"
   rc10=1
 else
-  scripts/with-wine10.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" -LE host || rc10=$?
+  scripts/with-wine10.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" -LE host \
+    --output-junit "$PWD/build/win/junit-wine10.xml" || rc10=$?
 fi
 
 [ "$rc8" -eq 0 ] && [ "$rc10" -eq 0 ]

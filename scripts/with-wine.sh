@@ -6,6 +6,9 @@
 # so that each Wine keeps a prefix of its own. With --fresh the prefix is made anew.
 # With ZENTRIK_LOGPIXELS set (96, 144, 192, ...), the prefix's desktop is at that many dots per
 # inch (HKCU\Control Panel\Desktop LogPixels), which Wine reports to every program.
+# With ZENTRIK_MADE_PREFIXES naming a file, each prefix made here is added to it, a line each
+# (scripts/with-wine10.sh removes those when its command ends).
+# A Wine tool that fails shows its last lines (scripts/quiet.sh).
 set -eu
 fresh=0
 [ "${1:-}" = --fresh ] && { fresh=1; shift; }
@@ -13,6 +16,7 @@ fresh=0
 mkdir -p "$1"
 build_dir=$(cd "$1" && pwd); shift
 repo=$(cd "$(dirname "$0")/.." && pwd)
+quiet="$repo/scripts/quiet.sh"
 
 export WINEPREFIX="$build_dir/wineprefix${ZENTRIK_WINE:+-$ZENTRIK_WINE}"
 [ $fresh -eq 1 ] && rm -rf "$WINEPREFIX"
@@ -22,33 +26,34 @@ export WINEARCH=win64
 
 xvfb_pid=""
 displayfile=$(mktemp)
+xvfb_log=$(mktemp)
 cleanup() {
+  # Ending a server or a display that is gone already says only that.
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
-  rm -f "$displayfile"
+  rm -f "$displayfile" "$xvfb_log"
 }
 trap cleanup EXIT INT TERM
 
 # Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+xvfb_failed() {
+  echo "with-wine: $1; its last lines:" >&2
+  tail -n 20 "$xvfb_log" | sed 's/^/  | /' >&2
+  exit 1
+}
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >"$xvfb_log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$displayfile" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb failed to start" >&2; exit 1; }
+  kill -0 "$xvfb_pid" 2>/dev/null || xvfb_failed "Xvfb failed to start"
   sleep 0.1
 done
-[ -s "$displayfile" ] || { echo "Xvfb did not report a display" >&2; exit 1; }
+[ -s "$displayfile" ] || xvfb_failed "Xvfb did not report a display within 10 s"
 export DISPLAY=":$(head -n1 "$displayfile")"
 
-# reg_add ARG...: "wine reg add ARG... /f", tried three times: on a busy machine a start of the reg
-# tool can fail, and a setting left out would fail a test far from its cause.
+# reg_add ARG...: "wine reg add ARG... /f"; a setting left out would fail a test far from its cause.
 reg_add() {
-  for _ in 1 2 3; do
-    wine reg add "$@" /f >/dev/null 2>&1 </dev/null && { wineserver -w; return 0; }
-    wineserver -w
-  done
-  echo "with-wine: could not set $1 $3 in $WINEPREFIX" >&2
-  return 1
+  "$quiet" wine reg add "$@" /f || { echo "with-wine: could not set $1 $3 in $WINEPREFIX" >&2; return 1; }
 }
 
 # Making a prefix takes wineboot some seconds and about 700 MB, nearly all of it Wine's own DLLs
@@ -59,7 +64,7 @@ reg_add() {
 # test may write to it, and a write through a hard link would change the template and every copy.
 # The template is remade when the Wine is another version.
 template="$repo/build/wineprefix-template${ZENTRIK_WINE:+-$ZENTRIK_WINE}"
-wine_version=$(wine --version 2>/dev/null || true)
+wine_version=$(wine --version)
 made_mark=.zentrik-prefix-made
 
 make_template() {
@@ -71,15 +76,14 @@ make_template() {
     rm -rf "$template"
     (
       export WINEPREFIX="$template"
-      for _ in 1 2 3; do
-        wineboot --init >/dev/null 2>&1 </dev/null || true
-        wineserver -w
-        [ -f "$WINEPREFIX/system.reg" ] && break
-      done
+      # The server saves the registry when it ends: wait for that before the files are read.
+      "$quiet" wineboot --init || true
+      wineserver -w
       [ -f "$WINEPREFIX/system.reg" ] || { echo "with-wine: wineboot made no prefix in $WINEPREFIX" >&2; exit 1; }
       # Xvfb runs no window manager: with managed windows Wine waits for one at every hide, about
       # two seconds each time. Unmanaged, windows show and hide at once.
       reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N
+      wineserver -w
       # The name of the server's directory is the template's own; each copy finds its own.
       rm -f "$WINEPREFIX/wineserver"
       echo "$wine_version" >"$WINEPREFIX/$made_mark"
@@ -106,6 +110,7 @@ copy_template() {
   fi
   rm -rf "$WINEPREFIX"
   mv "$making" "$WINEPREFIX"
+  if [ -n "${ZENTRIK_MADE_PREFIXES:-}" ]; then echo "$WINEPREFIX" >>"$ZENTRIK_MADE_PREFIXES"; fi
 }
 
 # A prefix counts as made once it holds the whole template: the copy is made beside it and renamed
@@ -116,13 +121,13 @@ if [ "$(cat "$WINEPREFIX/$made_mark" 2>/dev/null)" != "$wine_version" ]; then
   make_template
   copy_template
 fi
+# Keep one wineserver alive for the whole command, so that each program starts quickly, and start
+# Wine's services now, with no terminal or pipe for them to inherit.
+"$quiet" wineserver -p
 if [ -n "${ZENTRIK_LOGPIXELS:-}" ]; then
   reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZENTRIK_LOGPIXELS"
 fi
-# Keep one wineserver alive for the whole command, so that each program starts quickly, and start
-# Wine's services now, with no terminal or pipe for them to inherit.
-wineserver -p >/dev/null 2>&1 || true
-wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+"$quiet" wine cmd /c exit || { echo "with-wine: Wine's services did not start in $WINEPREFIX" >&2; exit 1; }
 
 set +e
 "$@"

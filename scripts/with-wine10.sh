@@ -5,7 +5,8 @@
 # Usage: scripts/with-wine10.sh BUILD_DIR COMMAND [ARG...]
 # The root's mounts live in a mount namespace of this script's own and end with it; the root never
 # sees the user's home or Wine. Its Wine prefixes are named wineprefix-wine10 (ZENTRIK_WINE, see
-# with-wine.sh), apart from Wine 8's, and all of them are removed when the command ends.
+# with-wine.sh), apart from Wine 8's; those made for this command, and only those, are removed
+# when it ends (a concurrent run's stay).
 # Exit status 3 where this machine cannot make the root.
 set -eu
 [ $# -ge 2 ] || { echo "usage: $0 BUILD_DIR COMMAND [ARG...]" >&2; exit 2; }
@@ -18,18 +19,26 @@ case "$build_dir" in
   "$repo"/*) ;;
   *) echo "with-wine10: BUILD_DIR must lie inside $repo" >&2; exit 2 ;;
 esac
-remove_prefixes() { find "$repo/build" -path "$root" -prune -o -name wineprefix-wine10 -type d -prune -exec rm -rf {} + 2>/dev/null || true; }
+# with-wine.sh lists each prefix it makes in this file (the repository is seen at its own path).
+mkdir -p "$repo/build"
+made=$(mktemp "$repo/build/wine10-prefixes.XXXXXX")
+remove_prefixes() {
+  while IFS= read -r prefix; do
+    case "$prefix" in "$repo"/build/*/wineprefix-wine10) rm -rf "$prefix" ;; esac
+  done <"$made"
+  rm -f "$made"
+}
 trap remove_prefixes EXIT
 
 # The command sees a clean environment: CI and the ZENTRIK_ settings pass, nothing of the user's.
-passed=(PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 ZENTRIK_WINE=wine10)
+passed=(PATH=/usr/bin:/bin HOME=/root LANG=C.UTF-8 ZENTRIK_WINE=wine10 "ZENTRIK_MADE_PREFIXES=$made")
 [ -n "${CI:-}" ] && passed+=("CI=$CI")
 while IFS= read -r name; do
-  [ "$name" = ZENTRIK_WINE ] || passed+=("$name=${!name}")
+  case "$name" in ZENTRIK_WINE | ZENTRIK_MADE_PREFIXES) ;; *) passed+=("$name=${!name}") ;; esac
 done < <(compgen -e | grep '^ZENTRIK_' || true)
 
 set +e
-unshare --mount --propagation private bash -eu -c '
+"$repo/scripts/private-mounts.sh" "$root" bash -eu -c '
   root=$1 repo=$2 count=$3; shift 3
   for m in proc sys dev dev/pts; do mount --bind "/$m" "$root/$m"; done
   mkdir -p "$root$repo"

@@ -3,6 +3,8 @@
 set -u
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Runs a tool, showing its last lines only where it fails (scripts/quiet.sh).
+QUIET="$E2E_DIR/../../scripts/quiet.sh"
 
 # run_in_fresh_prefix WORK_DIR SCRIPT ARG...: unless this is that run already, runs the script
 # again under scripts/with-wine.sh, with a Wine prefix made afresh in WORK_DIR, so that the
@@ -16,13 +18,12 @@ run_in_fresh_prefix() {
 PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'
 
 # stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number. The whole
-# key is listed, and listed again if the reg tool fails: on a busy machine a start of it can fail,
-# and that must not read as a missing value.
+# key is listed; where the reg tool fails (a key that is not there, too) it says why on standard
+# error, so that a failure does not read as a missing value only.
 stored() {
-  local values hex value try
-  for try in 1 2 3; do
-    values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" 2>/dev/null </dev/null | tr -d '\r') && break
-  done
+  local values hex value
+  values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') ||
+    echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed" >&2
   hex=$(awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }' \
     <<<"$values") || return 1
   value=$((hex))
@@ -30,16 +31,12 @@ stored() {
   echo $value
 }
 
-# store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes),
-# tried three times as stored reads: a value left unwritten would fail a test far from its cause.
-# Ends the test where it cannot be written.
+# store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
+# Ends the test where it cannot be written, with the reg tool's last lines: a value left unwritten
+# would fail a test far from its cause.
 store() {
-  local try
-  for try in 1 2 3; do
-    wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f >/dev/null 2>&1 </dev/null && return 0
-  done
-  echo "FAIL: cannot store $1 = $2 in the product key" >&2
-  exit 1
+  "$QUIET" wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f ||
+    { echo "FAIL: cannot store $1 = $2 in the product key" >&2; exit 1; }
 }
 
 # close_and_wait: closes the main window of the program started as $app (its output in $log) and
@@ -53,14 +50,16 @@ close_and_wait() {
   [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
 }
 
-# winprobe list | close PREFIX, its output captured through a file (see scripts/wine-exec.sh).
+# winprobe list | close PREFIX, its output and its errors captured through files (see
+# scripts/wine-exec.sh), the errors then shown on standard error.
 probe() {
-  local out rc
-  out=$(mktemp)
-  wine "$PROBE" "$@" >"$out" 2>/dev/null </dev/null
+  local out err rc
+  out=$(mktemp) err=$(mktemp)
+  wine "$PROBE" "$@" >"$out" 2>"$err" </dev/null
   rc=$?
   tr -d '\r' <"$out"
-  rm -f "$out"
+  cat "$err" >&2
+  rm -f "$out" "$err"
   return $rc
 }
 
@@ -76,19 +75,24 @@ wait_until() { poll_until 0 "$@"; }
 wait_while() { poll_until 1 "$@"; }
 
 # poll_until WANTED SECONDS DESCRIPTION COMMAND...: retries COMMAND until its exit status is 0
-# (WANTED 0) or not 0 (WANTED 1), or time runs out.
+# (WANTED 0) or not 0 (WANTED 1), or time runs out; then shows what its last try printed.
 poll_until() {
   local wanted=$1 limit=$2 what=$3; shift 3
-  local end=$((SECONDS + limit)) rc
+  local end=$((SECONDS + limit)) rc last
+  # Through a file, not a pipe: a Wine program's services inherit its output and outlive it.
+  last=$(mktemp)
   while :; do
-    "$@" >/dev/null 2>&1 && rc=0 || rc=1
+    "$@" >"$last" 2>&1 && rc=0 || rc=1
     [ $rc -eq "$wanted" ] && break
     if [ $SECONDS -ge $end ]; then
-      echo "FAIL: timed out after ${limit}s waiting for: $what" >&2
+      echo "FAIL: timed out after ${limit}s waiting for: $what; the last try printed:" >&2
+      tail -n 20 "$last" | sed 's/^/  | /' >&2
+      rm -f "$last"
       return 1
     fi
     sleep 0.2
   done
+  rm -f "$last"
   echo "ok: $what"
 }
 

@@ -20,7 +20,7 @@ trap '[ -n "$app" ] && kill $app 2>/dev/null; rm -f "$log"' EXIT
 
 # in_company_key NAME: the company key itself, above the product's, holds a value NAME.
 in_company_key() {
-  wine reg query 'HKCU\software\Halvercot' /v "$1" 2>/dev/null </dev/null | tr -d '\r' |
+  wine reg query 'HKCU\software\Halvercot' /v "$1" </dev/null | tr -d '\r' |
     awk -v name="$1" '$1 == name { found = 1 } END { exit !found }'
 }
 
@@ -30,6 +30,8 @@ main_geometry() { probe list | awk -F'|' '$3 == 1 && $6 ~ /^Zentrik v2[.]00/ { p
 run_from() {
   local dir=$1 label=$2 caption geometry gx gy
   mkdir -p "$dir" && cp "$EXE" "$dir/zentrik.exe" || { echo "FAIL: cannot place the program in $dir" >&2; return 1; }
+  # No key to delete, at the first start of a fresh prefix, is what reg says here: the about box
+  # that must come next shows that no key is left.
   wine reg delete 'HKCU\software\Halvercot' /f >/dev/null 2>&1 </dev/null
   echo "== $label (${#dir} characters)"
 

@@ -97,12 +97,12 @@ for with_box in no yes; do
     click_client "$(main_window_origin)" $ABOUT_X $BUTTON_Y
     wait_until 10 "About shows the about box" about_box_origin || exit 1
   fi
-  wineboot --end-session >/dev/null 2>&1 </dev/null
+  "$QUIET" wineboot --end-session
   wait_until 20 "the session's end ends zentrik.exe" bash -c "! kill -0 $app" || exit 1
   wait "$app" 2>/dev/null
   pair_is 110,55 || fail "after the end of the session (about box up: $with_box) the registry holds $(pair), not 110,55"
   echo "ok: the end of the session saved 110,55 (about box up: $with_box)"
-  wine cmd /c exit </dev/null >/dev/null 2>&1 || true  # Wine's services again, after the session's end
+  "$QUIET" wine cmd /c exit || fail "Wine's services did not start again after the session's end"
 done
 
 # ---- An instance that closes waits for the product's position mutex before it writes.
@@ -158,7 +158,7 @@ ended "$app" || exit 1
 pair_is "$gx,$gy" || fail "stored $(pair), not where the window was"
 
 # ---- A close request to the program during the first start's about box ends it cleanly.
-wine reg delete "$PRODUCT_KEY" /f >/dev/null 2>&1 </dev/null
+"$QUIET" wine reg delete "$PRODUCT_KEY" /f || fail "cannot delete the product key"
 start; app=${pids[-1]}
 wait_until 30 "the first start shows the about box" about_box_origin || exit 1
 probe app close || fail "no application window"
