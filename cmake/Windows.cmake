@@ -9,8 +9,11 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
 set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
+# Without the tests (ZENTRIK_TESTS OFF, as scripts/run.sh builds) only the program is built: no
+# GoogleTest, no python3.
+option(ZENTRIK_TESTS "Build the Windows tests" ON)
 # The release build defines NDEBUG; the tests link layers built with assertions on (CMakeLists.txt).
-set(ZENTRIK_CHECKED_LAYERS ON)
+set(ZENTRIK_CHECKED_LAYERS ${ZENTRIK_TESTS})
 
 # The layers over the window-free code (see CMakeLists.txt); everything but the entry point, so
 # that tests link the very code the program runs.
@@ -20,7 +23,9 @@ zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
-target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
+if(ZENTRIK_TESTS)
+  target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
+endif()
 zentrik_layer(controls BELOW platform FOLDERS controls SOURCES controls/IPanel.cpp)
 zentrik_layer(about BELOW controls FOLDERS about SOURCES about/Aboutzal.cpp about/Formaboutzal.cpp)
 zentrik_layer(app BELOW about FOLDERS app SOURCES app/MonotonicClock.cpp app/Unitmain.cpp)
@@ -32,16 +37,19 @@ target_include_directories(zentrik_resources PRIVATE ${CMAKE_SOURCE_DIR}/resourc
 file(GLOB ZENTRIK_RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 set_source_files_properties(${ZENTRIK_RC} PROPERTIES OBJECT_DEPENDS "${ZENTRIK_RESOURCE_FILES}")
 
+add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
+target_link_libraries(zentrik PRIVATE zentrik_app)
+# Small: unused sections dropped, no symbols in the shipped executable.
+target_link_options(zentrik PRIVATE -Wl,--gc-sections -s -Wl,--file-alignment,4096)
+if(NOT ZENTRIK_TESTS)
+  return()
+endif()
+
 # The artwork as generated, at every scale: formats, sizes, glyph images, and the emblem's frames
 # against the still emblem (the generator itself is not part of the build).
 find_program(ZENTRIK_PYTHON3 python3 REQUIRED)
 add_test(NAME check_art COMMAND ${ZENTRIK_PYTHON3} tools/artgen/check_art.py WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(check_art PROPERTIES LABELS host)
-
-add_executable(zentrik WIN32 app/main.cpp $<TARGET_OBJECTS:zentrik_resources>)
-target_link_libraries(zentrik PRIVATE zentrik_app)
-# Small: unused sections dropped, no symbols in the shipped executable.
-target_link_options(zentrik PRIVATE -Wl,--gc-sections -s -Wl,--file-alignment,4096)
 
 # Baseline program of the Wine benchmark (bench/run.sh).
 add_executable(bench_minimal WIN32 bench/wine/minimal.cpp)

@@ -7,10 +7,10 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "Run this from a graphical session (or under xvfb-run to try it without a screen)." >&2
   exit 1
 fi
-bash scripts/setup.sh
-bash scripts/build.sh win >/dev/null
+bash scripts/setup.sh program
+bash scripts/build.sh program >/dev/null
 # zentrik.exe is a 64-bit program: a prefix made for it is a 64-bit one.
 export WINEARCH=${WINEARCH:-win64}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml,winemenubuilder.exe=}
-exec wine build/win/zentrik.exe
+exec wine build/program/zentrik.exe

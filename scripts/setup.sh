@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build and the tests need and is not yet there.
-# Quick when everything is present: it only asks dpkg.
+# Installs, from Debian's packages, whatever is needed and not yet there: with "program", what
+# building and running zentrik.exe needs (scripts/run.sh); without it, that and what the tests
+# and the benchmarks need too. Quick when everything is present: it only asks dpkg.
+# Usage: scripts/setup.sh [program]
 set -eu
 packages=(
-  cmake make g++ python3
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xdotool x11-utils imagemagick fonts-liberation
+  cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64
+)
+[ "${1:-}" = program ] || packages+=(
+  g++ python3
+  xvfb xdotool x11-utils imagemagick fonts-liberation
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev clang-format-14
 )
@@ -20,5 +25,5 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+"$(dirname "$0")/quiet.sh" $sudo apt-get install -y -qq "${missing[@]}"
 echo "setup: done"
