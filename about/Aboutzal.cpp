@@ -481,32 +481,42 @@ bool WriteSetting(std::unique_ptr<TIniFile>& ini, std::unique_ptr<TRegistry>& re
     const Taking stores = StoresTaking(Use, ini != nullptr, reg != nullptr);
     if (stores.None())
         return false;  // nothing could be written
-    bool iniTook = false;
+    bool iniTook = false, iniFailed = false;
     if (stores.Ini) {
         try {
             iniTook = (ini.get()->*ops.IniWrite)(IniSection, Name, ToStored<IniWritten>(Value));
         } catch (...) {
-            ini.reset();  // CloseIni
+            iniFailed = true;  // the INI half closes once its older entry is seen to
         }
     }
-    if (!stores.Reg)
+    if (!stores.Reg) {
+        if (iniFailed)
+            ini.reset();  // CloseIni
         return iniTook;
+    }
     bool regTook = false;
     try {
         regTook = (reg.get()->*ops.RegWrite)(Name, ToStored<Stored>(Value));
     } catch (...) {
         reg.reset();  // CloseReg: destroying the object closes its key
+        if (iniFailed)
+            ini.reset();
         return false;
     }
-    // The INI file refused a value that the registry took, and the result says the write was done:
-    // its older entry of that name goes, so that no read finds a value older than the last write.
-    if (regTook && !iniTook && stores.Ini && ini) {
+    // The INI file did not take a value that the registry took, and the result would say the write
+    // was done: its older entry of that name goes, so that no read finds a value older than the
+    // last write. Where even that cannot be written (a full disk has no room for the smaller
+    // copy), the result is false: the INI file still holds the older value.
+    if (regTook && !iniTook && stores.Ini) {
         try {
             ini->DeleteKey(IniSection, Name);
         } catch (...) {
-            ini.reset();  // CloseIni
+            regTook = false;
+            iniFailed = true;
         }
     }
+    if (iniFailed)
+        ini.reset();  // CloseIni
     return regTook;
 }
 

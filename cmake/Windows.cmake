@@ -80,7 +80,7 @@ endif()
 set(ZENTRIK_TEST_LAYER_test_classes platform)
 set(ZENTRIK_TEST_LAYER_test_graphics platform)
 set(ZENTRIK_TEST_LAYER_test_ipanel controls)
-foreach(name test_aboutart test_aboutdialog test_aboutzal test_settings test_version
+foreach(name test_aboutart test_aboutdialog test_aboutzal test_inifiles test_settings test_version
              test_version_foreign_table test_version_none test_version_no_file_version)
   set(ZENTRIK_TEST_LAYER_${name} about)
 endforeach()

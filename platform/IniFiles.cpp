@@ -11,14 +11,25 @@
 
 #include <windows.h>
 
+#include <aclapi.h>
+
+#include <cwchar>
+#include <iterator>
 #include <optional>
 #include <vector>
 
 namespace {
 
+// A write is taken only when the disk has this much room left after it (see CutShortByAFullDisk).
+constexpr unsigned long long RoomAfterAWrite = 4096;
+// How long a write or read waits for another process's write to the same file.
+constexpr DWORD LockWait = 10000;
+// The copy a write makes beside the file, named after it.
+const wchar_t CopySuffix[] = L".~tmp";
+
 bool UsablePath(const std::wstring& path)
 {
-    return !path.empty() && path.size() < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos &&
+    return !path.empty() && path.size() + std::size(CopySuffix) - 1 < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos &&
         !NamesDevice(path);
 }
 
@@ -54,8 +65,12 @@ std::vector<std::wstring> ProfileList(Fill fill)
     return texts;
 }
 
-// Every section of the file with its entries, as the profile functions read them from the file.
-std::vector<IniSectionView> ProfileView(const std::wstring& path)
+// What one write may change, as the profile functions read the file (their cached copy dropped):
+// the list of section names, the entries before the first section line, and the written
+// section's entries. Reading every section would cost a search by name each (the profile
+// functions keep no index), far more than the write for a file of thousands of sections; a
+// write cut short by a full disk is found otherwise (see WriteEntry).
+std::vector<IniSectionView> ProfileView(const std::wstring& path, const std::wstring& written)
 {
     DropCachedCopy(path);
     std::vector<IniSectionView> view;
@@ -65,51 +80,119 @@ std::vector<IniSectionView> ProfileView(const std::wstring& path)
                                       })});
     };
     section(L"");  // the entries before the first section line, which the list of names leaves out
+    bool named = written.empty();
     for (const std::wstring& name :
-         ProfileList([&](wchar_t*b, DWORD size) { return GetPrivateProfileSectionNamesW(b, size, path.c_str()); }))
-        section(name);
+         ProfileList([&](wchar_t* b, DWORD size) { return GetPrivateProfileSectionNamesW(b, size, path.c_str()); })) {
+        // Each other section by its name alone; the written one with its entries.
+        if (!named && CompareStringOrdinal(name.c_str(), -1, written.c_str(), -1, TRUE) == CSTR_EQUAL) {
+            section(name);
+            named = true;
+        } else {
+            view.push_back(IniSectionView{name, {}});
+        }
+    }
     return view;
 }
 
-// The file's bytes, or none when there is no such file. Raises when it is there but cannot be
-// read, since a write could then not be undone.
-std::optional<std::string> FileBytes(const std::wstring& path)
+// The profile functions report success for a write that a full disk cut short: Wine writes the
+// whole file anew, section by section, and keeps going when a write fails. Such a write leaves
+// the disk full and, under Wine, the error behind it; the copy is taken only when neither holds.
+bool CutShortByAFullDisk(const std::wstring& path, DWORD error)
 {
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return std::nullopt;
-        throw Exception("Unable to read the INI file");
-    }
-    const TKernelHandle file(h);
-    std::string bytes;
-    char buf[16384];
-    DWORD n = 0;
-    do {
-        if (!ReadFile(h, buf, sizeof buf, &n, nullptr))
-            throw Exception("Unable to read the INI file");
-        bytes.append(buf, n);
-    } while (n > 0);
-    return bytes;
+    if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+        return true;
+    const std::wstring dir = path.substr(0, path.find_last_of(L'\\') + 1);
+    ULARGE_INTEGER available;
+    return !GetDiskFreeSpaceExW(dir.c_str(), &available, nullptr, nullptr) || available.QuadPart < RoomAfterAWrite;
 }
 
-// Gives the file the bytes it had (none: no file), over its own blocks, so that a full disk has
-// room for them.
-void PutBack(const std::wstring& path, const std::optional<std::string>& bytes)
+// The lock every user of this class takes for one INI file, in every process: a mutex named
+// after the file's full path in capitals (file names do not differ by case), hashed to fit a
+// name. Another spelling of the same file (a short 8.3 name, a link) has another lock.
+TKernelHandle FileLock(const std::wstring& path)
 {
-    if (!bytes) {
-        DeleteFileW(path.c_str());
-        return;
+    std::wstring full(MAX_PATH * 2, L'\0');
+    full.resize(GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), &full[0], nullptr));
+    std::wstring upper(full.size(), L'\0');
+    if (!full.empty())
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, full.c_str(), static_cast<int>(full.size()), &upper[0],
+                      static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    unsigned long long hash = 14695981039346656037ull;  // FNV-1a
+    for (const wchar_t c : upper)
+        hash = (hash ^ static_cast<unsigned>(c)) * 1099511628211ull;
+    wchar_t name[64];
+    swprintf(name, 64, L"Local\\Zentrik.IniFile.%016llx", hash);
+    return TKernelHandle(CreateMutexW(nullptr, FALSE, name));
+}
+
+// Holds a file's lock for its lifetime. A mutex whose holder died is taken as it is: the file is
+// whole whenever a writer dies, since it is only ever replaced whole. Raises when the lock is
+// not had within LockWait.
+class TLockScope {
+public:
+    explicit TLockScope(const TKernelHandle& lock) : FLock(lock.Get())
+    {
+        const DWORD got = FLock ? WaitForSingleObject(FLock, LockWait) : WAIT_FAILED;
+        if (got != WAIT_OBJECT_0 && got != WAIT_ABANDONED)
+            throw Exception("The INI file's lock could not be had");
     }
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ~TLockScope() { ReleaseMutex(FLock); }
+    TLockScope(const TLockScope&) = delete;
+    TLockScope& operator=(const TLockScope&) = delete;
+
+private:
+    HANDLE FLock;
+};
+
+// The file, opened as the profile functions open it for writing; none when it does not exist.
+// Raises when it is there but cannot be opened so: the profile functions would fail on it too.
+std::optional<TKernelHandle> OpenForWriting(const std::wstring& path)
+{
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE)
+        return TKernelHandle(h);
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND)
+        return std::nullopt;
+    throw Exception("Unable to write to the INI file");
+}
+
+void RemoveFile(const std::wstring& path)
+{
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
+}
+
+// Gives the copy the file's attributes and access list, which the move does not keep: the
+// moved file is the copy, with its own. False when they could not be given.
+bool TakeOverAttributesAndAccess(const std::wstring& file, const std::wstring& copy)
+{
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR sd = nullptr;
+    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
+                              nullptr, &sd) != ERROR_SUCCESS)
+        return false;
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(sd, &control, &revision);
+    const SECURITY_INFORMATION which = DACL_SECURITY_INFORMATION |
+        (control & SE_DACL_PROTECTED ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    std::wstring name = copy;
+    const bool given =
+        SetNamedSecurityInfoW(&name[0], SE_FILE_OBJECT, which, nullptr, nullptr, dacl, nullptr) == ERROR_SUCCESS;
+    LocalFree(sd);
+    const DWORD attributes = GetFileAttributesW(file.c_str());
+    return given && attributes != INVALID_FILE_ATTRIBUTES && SetFileAttributesW(copy.c_str(), attributes);
+}
+
+bool FlushToDisk(const std::wstring& path)
+{
+    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return;
+        return false;
     const TKernelHandle file(h);
-    DWORD written = 0;
-    WriteFile(h, bytes->data(), static_cast<DWORD>(bytes->size()), &written, nullptr);
-    SetEndOfFile(h);
+    return FlushFileBuffers(h);
 }
 
 }  // namespace
@@ -123,6 +206,8 @@ TIniFile::TIniFile(const AnsiString& FileName) : TIniFile(AnsiToWide(FileName))
 TIniFile::TIniFile(std::wstring FileName)
     : FFileName(IniFilePath(std::move(FileName))), FPathUsable(UsablePath(FFileName))
 {
+    if (FPathUsable)
+        FLock = FileLock(FFileName);
 }
 
 bool TIniFile::WriteString(const AnsiString& Section, const AnsiString& Ident, const AnsiString& Value)
@@ -193,27 +278,66 @@ bool TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
 void TIniFile::WriteEntry(const AnsiString& Section, const AnsiString& Ident, const wchar_t* value,
                           const AnsiString* readBack)
 {
-    const std::optional<std::string> bytes = FileBytes(FFileName);
-    const std::vector<IniSectionView> before = ProfileView(FFileName);
+    const TLockScope locked(FLock);
+    const std::wstring copy = FFileName + CopySuffix;
+    RemoveFile(copy);  // one a writer left when it was killed
+    bool exists = false;
+    if (const std::optional<TKernelHandle> file = OpenForWriting(FFileName)) {
+        exists = true;
+        if (!CopyFileW(FFileName.c_str(), copy.c_str(), FALSE)) {
+            RemoveFile(copy);
+            throw Exception("Unable to copy the INI file");
+        }
+    }
     // The callers took the names: they are exact in the code page.
-    const bool written =
-        WritePrivateProfileStringW(AnsiToWide(Section).c_str(), AnsiToWide(Ident).c_str(), value, FFileName.c_str());
-    const std::vector<IniSectionView> after = ProfileView(FFileName);
-    AnsiString text;
-    const bool found = ReadEntry(Section, Ident, text);
-    if (written && ChangesOneEntryAtMost(before, after) && (readBack ? found && text == *readBack : !found))
-        return;
-    if (FileBytes(FFileName) != bytes)
-        PutBack(FFileName, bytes);
-    DropCachedCopy(FFileName);
-    throw Exception(written ? "The INI file could not hold the entry; it was put back as it was"
-                            : "Unable to write to the INI file");
+    const std::wstring section = AnsiToWide(Section);
+    bool taken = false;
+    try {
+        const std::vector<IniSectionView> before = ProfileView(copy, section);
+        SetLastError(ERROR_SUCCESS);
+        const bool written =
+            WritePrivateProfileStringW(section.c_str(), AnsiToWide(Ident).c_str(), value, copy.c_str());
+        const DWORD error = GetLastError();
+        const std::vector<IniSectionView> after = ProfileView(copy, section);
+        AnsiString text;
+        const bool found = ReadEntryIn(copy, Section, Ident, text);
+        taken = written && !CutShortByAFullDisk(copy, error) && ChangesOneEntryAtMost(before, after) &&
+            (readBack ? found && text == *readBack : !found);
+        // Removing a key from a file that does not exist makes no file.
+        const bool made = GetFileAttributesW(copy.c_str()) != INVALID_FILE_ATTRIBUTES;
+        if (taken && made)
+            taken = (!exists || TakeOverAttributesAndAccess(FFileName, copy)) && FlushToDisk(copy) &&
+                MoveFileExW(copy.c_str(), FFileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    } catch (...) {
+        RemoveFile(copy);
+        DropCachedCopy(copy);
+        throw;
+    }
+    RemoveFile(copy);
+    DropCachedCopy(copy);
+    if (!taken)
+        throw Exception("Unable to write to the INI file; it is as it was");
 }
 
 bool TIniFile::ReadEntry(const AnsiString& Section, const AnsiString& Ident, AnsiString& text) const
 {
+    if (!FPathUsable || !IsIniSectionName(Section) || !IsIniKeyName(Ident))
+        return false;
+    try {
+        const TLockScope locked(FLock);
+        // Another process may have replaced the file within the time stamp's resolution.
+        DropCachedCopy(FFileName);
+        return ReadEntryIn(FFileName, Section, Ident, text);
+    } catch (const Exception&) {
+        return false;  // the lock was not had: read as missing
+    }
+}
+
+bool TIniFile::ReadEntryIn(const std::wstring& path, const AnsiString& Section, const AnsiString& Ident,
+                           AnsiString& text)
+{
     std::wstring section, ident;
-    if (!FPathUsable || !IsIniSectionName(Section) || !IsIniKeyName(Ident) || !WideExactly(Section, section) ||
+    if (!IsIniSectionName(Section) || !IsIniKeyName(Ident) || !WideExactly(Section, section) ||
         !WideExactly(Ident, ident))
         return false;
     // GetPrivateProfileStringW hands back the default for a missing key. Two different one-character
@@ -223,7 +347,7 @@ bool TIniFile::ReadEntry(const AnsiString& Section, const AnsiString& Ident, Ans
     std::vector<wchar_t> buf(MaxIniValueLength + 2);
     for (const wchar_t* probe : probes) {
         const DWORD n = GetPrivateProfileStringW(section.c_str(), ident.c_str(), probe, buf.data(),
-                                                 static_cast<DWORD>(buf.size()), FFileName.c_str());
+                                                 static_cast<DWORD>(buf.size()), path.c_str());
         if (n != 1 || buf[0] != probe[0]) {
             // A character the code page cannot hold (in a Unicode file another program wrote) gives
             // its nearest form, as the ANSI profile functions would.

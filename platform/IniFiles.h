@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Classes.h"
+#include "platform/Handles.h"
 #include "platform/System.h"
 #include "text/DateText.h"
 
@@ -15,12 +16,20 @@
 //
 // Writes return true when the entry is written, and false, writing nothing, when the file could not
 // give the value back under that section and key (text/IniText.h, text/NumberText.h,
-// text/DateText.h): such a refusal is about the value, not the file. They raise Exception when the
-// file cannot be written, when it cannot hold the entry (a full disk: the file is then put back as
-// it was), or when the profile functions cannot use the path at all.
+// text/DateText.h): such a refusal is about the value, not the file. They raise Exception, the
+// file as it was, when it cannot be written, when it cannot hold the entry (a full disk), when
+// another program holds it open, or when the profile functions cannot use the path at all.
 //
-// Reads replace Value and return true when the key is there and its text converts; otherwise they
-// leave Value as it is (the default) and return false.
+// A write is all or nothing, for every process that writes the file through this class: under a
+// lock that all of them take for that file, it copies the file beside it, lets the profile
+// function make the change in the copy, checks the copy, flushes it and moves it over the file in
+// one step. A writer that dies leaves the file as it was or as it is after the write, never cut;
+// the copy it leaves is removed by the next writer. What other programs do to the file with the
+// profile functions, outside the lock, this class cannot order.
+//
+// Reads take the same lock, so they see the file before or after a write. They replace Value and
+// return true when the key is there and its text converts; otherwise they leave Value as it is
+// (the default) and return false.
 class TIniFile : public TObject {
 public:
     // A path in the ANSI code page.
@@ -29,7 +38,8 @@ public:
     explicit TIniFile(std::wstring FileName);
 
     // False for paths the profile functions cannot use: empty, of MAX_PATH (260) characters or more
-    // (Windows then fails, and Wine 8 writes to a file of another name in the current directory),
+    // with the write's copy's suffix (".~tmp") added (Windows then fails, and Wine 8 writes to a
+    // file of another name in the current directory),
     // holding wildcard characters, or naming a device (NUL, CON, COM1, ..., text/IniText.h), where
     // a write reports success and keeps nothing.
     bool GetPathUsable() const { return FPathUsable; }
@@ -64,15 +74,18 @@ public:
     bool ReadTime(const AnsiString& Section, const AnsiString& Ident, TDateTime& Value) const;
 
 private:
-    // The entry's text as the file gives it back (blanks and one pair of quotes stripped); false
-    // when the key is missing or the names cannot be a section and key of the file.
+    // The entry's text as the file gives it back (blanks and one pair of quotes stripped), under the
+    // file's lock; false when the key is missing, the names cannot be a section and key of the
+    // file, or the lock was not had.
     bool ReadEntry(const AnsiString& Section, const AnsiString& Ident, AnsiString& text) const;
-    // Writes one entry (value nullptr: removes it) and checks what the file itself then holds, by
-    // the profile functions' own reading of it: every other entry as it was, and the entry as a
-    // reader must give it back (readBack nullptr: none). The profile functions report success for a
-    // write that a full disk cut short (Wine 8 writes the whole file anew, so a cut loses every entry
-    // behind it, with TRUE); a file that does not hold what it must is put back as it was before the
-    // write. Raises Exception then, and when the write fails.
+    // The same from the file at path, without the lock.
+    static bool ReadEntryIn(const std::wstring& path, const AnsiString& Section, const AnsiString& Ident,
+                            AnsiString& text);
+    // Writes one entry (value nullptr: removes it) into a copy of the file and checks what the copy
+    // then holds, by the profile functions' own reading of it: the other entries of that section,
+    // those before the first section and the names of the sections as they were, the entry as a
+    // reader must give it back (readBack nullptr: none), and no sign of a full disk. Only then does
+    // the copy replace the file. Raises Exception otherwise, leaving the file as it was.
     void WriteEntry(const AnsiString& Section, const AnsiString& Ident, const wchar_t* value,
                     const AnsiString* readBack);
     bool WriteDateText(const AnsiString& Section, const AnsiString& Ident, TDateTime Value, DateTextKind kind);
@@ -80,6 +93,7 @@ private:
 
     std::wstring FFileName;
     bool FPathUsable = false;
+    TKernelHandle FLock;  // the file's lock, a named mutex; none for an unusable path
 };
 
 // The file an INI path names: a relative path is taken from the running executable's directory,
