@@ -24,6 +24,8 @@ namespace {
 constexpr unsigned long long RoomAfterAWrite = 4096;
 // How long a write or read waits for another process's write to the same file.
 constexpr DWORD LockWait = 10000;
+// How long a write tries again to replace a file that another program holds open.
+constexpr ULONGLONG MoveRetryTime = 100;
 // The copy a write makes beside the file, named after it.
 const wchar_t CopySuffix[] = L".~tmp";
 
@@ -48,50 +50,6 @@ bool WideExactly(const AnsiString& text, std::wstring& wide)
 void DropCachedCopy(const std::wstring& path)
 {
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
-}
-
-// A list that a profile function fills as texts ending in zeros, the list's end marked by one more;
-// a buffer too small makes the function return its size less 2.
-template <class Fill>
-std::vector<std::wstring> ProfileList(Fill fill)
-{
-    std::vector<wchar_t> buf(4096);
-    DWORD n = 0;
-    while ((n = fill(buf.data(), static_cast<DWORD>(buf.size()))) + 2 >= buf.size())
-        buf.resize(buf.size() * 2);
-    std::vector<std::wstring> texts;
-    for (size_t at = 0; at < n; at += texts.back().size() + 1)
-        texts.emplace_back(buf.data() + at);
-    return texts;
-}
-
-// What one write may change, as the profile functions read the file (their cached copy dropped):
-// the list of section names, the entries before the first section line, and the written
-// section's entries. Reading every section would cost a search by name each (the profile
-// functions keep no index), far more than the write for a file of thousands of sections; a
-// write cut short by a full disk is found otherwise (see WriteEntry).
-std::vector<IniSectionView> ProfileView(const std::wstring& path, const std::wstring& written)
-{
-    DropCachedCopy(path);
-    std::vector<IniSectionView> view;
-    auto section = [&](const std::wstring& name) {
-        view.push_back(IniSectionView{name, ProfileList([&](wchar_t* b, DWORD size) {
-                                          return GetPrivateProfileSectionW(name.c_str(), b, size, path.c_str());
-                                      })});
-    };
-    section(L"");  // the entries before the first section line, which the list of names leaves out
-    bool named = written.empty();
-    for (const std::wstring& name :
-         ProfileList([&](wchar_t* b, DWORD size) { return GetPrivateProfileSectionNamesW(b, size, path.c_str()); })) {
-        // Each other section by its name alone; the written one with its entries.
-        if (!named && CompareStringOrdinal(name.c_str(), -1, written.c_str(), -1, TRUE) == CSTR_EQUAL) {
-            section(name);
-            named = true;
-        } else {
-            view.push_back(IniSectionView{name, {}});
-        }
-    }
-    return view;
 }
 
 // The profile functions report success for a write that a full disk cut short: Wine writes the
@@ -184,6 +142,22 @@ bool TakeOverAttributesAndAccess(const std::wstring& file, const std::wstring& c
     LocalFree(sd);
     const DWORD attributes = GetFileAttributesW(file.c_str());
     return given && attributes != INVALID_FILE_ATTRIBUTES && SetFileAttributesW(copy.c_str(), attributes);
+}
+
+// Replaces the file with the copy in one step. A file that another program has open cannot be
+// replaced (Windows: unless it shares deleting; Wine: not at all); one that only reads it with the
+// profile functions holds it for a moment, so the move is tried again for a while.
+bool MoveOver(const std::wstring& copy, const std::wstring& file)
+{
+    const ULONGLONG end = GetTickCount64() + MoveRetryTime;
+    for (;;) {
+        if (MoveFileExW(copy.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        const DWORD error = GetLastError();
+        if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || GetTickCount64() > end)
+            return false;
+        Sleep(1);
+    }
 }
 
 bool FlushToDisk(const std::wstring& path)
@@ -293,21 +267,19 @@ void TIniFile::WriteEntry(const AnsiString& Section, const AnsiString& Ident, co
     const std::wstring section = AnsiToWide(Section);
     bool taken = false;
     try {
-        const std::vector<IniSectionView> before = ProfileView(copy, section);
         SetLastError(ERROR_SUCCESS);
         const bool written =
             WritePrivateProfileStringW(section.c_str(), AnsiToWide(Ident).c_str(), value, copy.c_str());
         const DWORD error = GetLastError();
-        const std::vector<IniSectionView> after = ProfileView(copy, section);
+        DropCachedCopy(copy);
         AnsiString text;
         const bool found = ReadEntryIn(copy, Section, Ident, text);
-        taken = written && !CutShortByAFullDisk(copy, error) && ChangesOneEntryAtMost(before, after) &&
-            (readBack ? found && text == *readBack : !found);
+        taken = written && !CutShortByAFullDisk(copy, error) && (readBack ? found && text == *readBack : !found);
         // Removing a key from a file that does not exist makes no file.
         const bool made = GetFileAttributesW(copy.c_str()) != INVALID_FILE_ATTRIBUTES;
         if (taken && made)
             taken = (!exists || TakeOverAttributesAndAccess(FFileName, copy)) && FlushToDisk(copy) &&
-                MoveFileExW(copy.c_str(), FFileName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                MoveOver(copy, FFileName);
     } catch (...) {
         RemoveFile(copy);
         DropCachedCopy(copy);

@@ -25,30 +25,6 @@ bool HasLineBreakOrZero(std::string_view s)
     return s.find_first_of(std::string_view("\r\n\0", 3)) != s.npos;
 }
 
-// The part of a and b between their longest common beginning and end: [begin, endA) of a and
-// [begin, endB) of b.
-struct Difference {
-    size_t Begin, EndA, EndB;
-};
-
-template <class T>
-Difference DifferenceOf(const std::vector<T>& a, const std::vector<T>& b)
-{
-    size_t begin = 0;
-    while (begin < a.size() && begin < b.size() && a[begin] == b[begin])
-        ++begin;
-    size_t endA = a.size(), endB = b.size();
-    while (endA > begin && endB > begin && a[endA - 1] == b[endB - 1])
-        --endA, --endB;
-    return Difference{begin, endA, endB};
-}
-
-// One element replaced, added or removed at most.
-bool OneEditAtMost(const Difference& d)
-{
-    return d.EndA - d.Begin <= 1 && d.EndB - d.Begin <= 1;
-}
-
 }  // namespace
 
 // Measured under Wine 8: values of up to 32,766 characters read back whole, longer ones as empty.
@@ -107,20 +83,4 @@ bool NamesDevice(std::wstring_view path)
     return upper.size() == 4 && (upper.compare(0, 3, L"COM") == 0 || upper.compare(0, 3, L"LPT") == 0) &&
         ((upper[3] >= L'1' && upper[3] <= L'9') || upper[3] == L'\u00B9' || upper[3] == L'\u00B2' ||
          upper[3] == L'\u00B3');
-}
-
-bool ChangesOneEntryAtMost(const std::vector<IniSectionView>& before, const std::vector<IniSectionView>& after)
-{
-    const Difference d = DifferenceOf(before, after);
-    if (!OneEditAtMost(d))
-        return false;
-    const bool inBefore = d.EndA > d.Begin, inAfter = d.EndB > d.Begin;
-    if (inBefore && inAfter)  // one section changed: in one entry, under its own name
-        return before[d.Begin].Name == after[d.Begin].Name &&
-            OneEditAtMost(DifferenceOf(before[d.Begin].Entries, after[d.Begin].Entries));
-    if (inAfter)  // a section added, with the one entry
-        return after[d.Begin].Entries.size() <= 1;
-    if (inBefore)  // a section gone, with its one entry
-        return before[d.Begin].Entries.size() <= 1;
-    return true;
 }

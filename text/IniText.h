@@ -8,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 // The longest value the file may hold: Windows' profile functions give longer ones back cut
 // (their length wraps at 65,536), and Wine 8 gives longer ones than this back empty.
@@ -35,15 +34,3 @@ bool IsRelativePath(std::wstring_view path);
 // superscript digits 1 to 3, CONIN$, CONOUT$; letter case, blanks before the extension and a colon
 // after the name do not matter. A profile write there reports success and keeps nothing.
 bool NamesDevice(std::wstring_view path);
-
-// One section of an INI file as the profile functions list it: its name (the empty text for the
-// entries before the first section line) and its entries ("key=value", or a key alone), in order.
-struct IniSectionView {
-    std::wstring Name;
-    std::vector<std::wstring> Entries;
-    bool operator==(const IniSectionView& other) const { return Name == other.Name && Entries == other.Entries; }
-};
-// True when after is before with at most one entry changed, as one profile write changes a file:
-// replaced, added or removed in one section, or added in a new section. A write cut short (by a
-// full disk) changes more: it loses the entries and sections behind the cut.
-bool ChangesOneEntryAtMost(const std::vector<IniSectionView>& before, const std::vector<IniSectionView>& after);

@@ -4,6 +4,7 @@
 // leaves, against WritePrivateProfileStringW's own on a corpus of files, with what it costs.
 #include "about/Aboutzal.h"
 #include "platform/IniFiles.h"
+#include "platform/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -309,8 +310,11 @@ TEST_F(IniStore, ConcurrentStoreWritersLoseNoAcknowledgedWriteAndChangeNoOtherEn
             gate.Set();
             std::string diff;
             int acknowledged = 0, refused = 0;
-            for (const auto& c : clients) {
+            // Read only once all are done: a read outside the store's lock holds the file open,
+            // which makes a write's replacement of it fail.
+            for (const auto& c : clients)
                 ASSERT_TRUE(c->WaitForExit()) << "a client did not finish";
+            for (const auto& c : clients) {
                 const Reported r = ParseReports(c->Lines());
                 EXPECT_EQ(r.True + r.False, 40);
                 acknowledged += r.True;
@@ -549,3 +553,158 @@ TEST_F(IniStore, IrBothOnAFullDiskLeavesNoOlderIniEntryToBeRead)
 }
 
 }  // namespace
+
+namespace {
+
+// ---- The bytes a write leaves, against the profile function's own
+
+std::string Utf16Bytes(const std::wstring& text)
+{
+    return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+}
+
+// One change: a value written, or (nullptr) a key removed.
+struct Change {
+    const char* Section;
+    const char* Key;
+    const char* Value;
+};
+
+// Applies the change through the store's INI class; false when it refused or raised.
+bool StoreChange(TIniFile& ini, const Change& c)
+{
+    try {
+        return c.Value ? ini.WriteString(c.Section, c.Key, c.Value) : ini.DeleteKey(c.Section, c.Key);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+void DirectChange(const std::string& file, const Change& c)
+{
+    const std::wstring value = c.Value ? AnsiToWide(c.Value) : std::wstring();
+    WritePrivateProfileStringW(AnsiToWide(c.Section).c_str(), AnsiToWide(c.Key).c_str(),
+                               c.Value ? value.c_str() : nullptr, AnsiToWide(file).c_str());
+}
+
+}  // namespace
+
+TEST_F(IniStore, AWriteLeavesTheBytesTheProfileFunctionWrites)
+{
+    std::string big;
+    for (int s = 0; big.size() < 10 * 1024 * 1024; ++s)
+        big += "[Section" + std::to_string(s) + "]\r\nkey=" + std::string(480, 'v') + "\r\nother=" +
+            std::to_string(s) + "\r\n";
+    const std::string body = "top=1\r\n[Main]\r\nName=Caf\xE9\r\nkey=1\r\n";
+    struct File {
+        const char* What;
+        std::string Bytes;
+    };
+    const File files[] = {
+        {"ANSI", body},
+        {"UTF-8", "top=1\r\n[Main]\r\nName=Caf\xC3\xA9\r\nkey=1\r\n"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "top=1\r\n[Main]\r\nkey=1\r\n"},
+        {"UTF-16 with a byte-order mark", "\xFF\xFE" + Utf16Bytes(L"top=1\r\n[Main]\r\nName=Caf\u00E9\r\nkey=1\r\n")},
+        {"CR-only lines", "top=1\r[Main]\rkey=1\rother=2\r"},
+        {"LF-only lines", "top=1\n[Main]\nkey=1\nother=2\n"},
+        {"duplicate sections and keys", "[Main]\r\nkey=1\r\nkey=2\r\n[Other]\r\nx=1\r\n[Main]\r\nkey=3\r\n"},
+        {"comments, blanks, empty values",
+         "; a comment\r\n\r\n[Main]\r\n# another\r\nkey=\r\n\r\n  spaced  =  v  \r\nnovalue\r\n\r\n"},
+        {"names differing in case", "[main]\r\nKEY=1\r\n[MAIN]\r\nkey=2\r\n"},
+        {"no final line break", "[Main]\r\nkey=1\r\nlast=2"},
+        {"10 MB", big},
+    };
+    const Change changes[] = {
+        {"", "top", "new"},      {"Main", "key", "changed"}, {"main", "KEY", "case"},    {"Main", "added", "v"},
+        {"Brand", "fresh", "n"}, {"Main", "Name", "Caf\xE9"}, {"Main", "added", nullptr}, {"", "top", ""},
+    };
+    const std::string direct = Scratch + "\\direct.ini", stored = Ini;
+    for (const File& f : files) {
+        SCOPED_TRACE(f.What);
+        WriteText(direct, f.Bytes);
+        WriteText(stored, f.Bytes);
+        TIniFile ini(stored);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.Section) + "/" + c.Key);
+            DirectChange(direct, c);
+            EXPECT_TRUE(StoreChange(ini, c));
+            const std::string a = FileText(direct), b = FileText(stored);
+            EXPECT_TRUE(a == b) << a.size() << " bytes direct, " << b.size() << " through the store: "
+                                << (a.size() < 300 ? a + " | " + b : "");
+        }
+    }
+
+}
+
+TEST_F(IniStore, TheFileKeepsItsAttributesAndAccessListThroughAWrite)
+{
+    WriteText(Ini, "a=1\r\n");
+    ASSERT_TRUE(SetFileAttributesA(Ini.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+    // Everyone may read, the owner may do everything; not inherited from the directory.
+    PSECURITY_DESCRIPTOR given = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FR;;;WD)(A;;FA;;;OW)", SDDL_REVISION_1,
+                                                                     &given, nullptr));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    GetSecurityDescriptorDacl(given, &present, &dacl, &defaulted);
+    ASSERT_EQ(SetNamedSecurityInfoA(&Ini[0], SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                    dacl, nullptr),
+              ERROR_SUCCESS);
+    LocalFree(given);
+    auto accessList = [&] {
+        PSECURITY_DESCRIPTOR sd = nullptr;
+        if (GetNamedSecurityInfoA(Ini.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr,
+                                  nullptr, &sd) != ERROR_SUCCESS)
+            return std::string("<unreadable>");
+        char* text = nullptr;
+        ConvertSecurityDescriptorToStringSecurityDescriptorA(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text,
+                                                             nullptr);
+        const std::string result = text ? text : "<none>";
+        LocalFree(text);
+        LocalFree(sd);
+        return result;
+    };
+    const std::string before = accessList();
+    const DWORD attributes = GetFileAttributesA(Ini.c_str());
+    ASSERT_TRUE(About.Open(Ini, "0"));
+    ASSERT_TRUE(About.Write("a", 2, irIniOnly));
+    EXPECT_EQ(Entry(Ini, "", "a"), "2");
+    EXPECT_EQ(GetFileAttributesA(Ini.c_str()), attributes);
+    EXPECT_EQ(accessList(), before);
+    std::printf("access list %s kept\n", before.c_str());
+    SetFileAttributesA(Ini.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(IniStore, AWriteIntoAFileOfFiveThousandSectionsCostsAtMostThreeProfileWrites)
+{
+    std::string text;
+    for (int s = 0; s < 5000; ++s)
+        text += "[Section" + std::to_string(s) + "]\r\nkey=" + std::to_string(s) + "\r\nother=" + std::string(40, 'o') +
+            "\r\n";
+    const std::string direct = Scratch + "\\direct.ini";
+    WriteText(direct, text);
+    WriteText(Ini, text);
+    TIniFile ini(Ini);
+    // Turn about, so that both see the same load of the machine; medians of each.
+    std::vector<double> directMs, storeMs;
+    auto time = [](const std::function<void()>& f) {
+        const auto start = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int i = 0; i < 7; ++i) {
+        const std::wstring value = std::to_wstring(i);
+        directMs.push_back(time([&] {
+            WritePrivateProfileStringW(L"Section2500", L"key", value.c_str(), AnsiToWide(direct).c_str());
+        }));
+        storeMs.push_back(time([&] { EXPECT_TRUE(ini.WriteString("Section2500", "key", std::to_string(i))); }));
+    }
+    std::sort(directMs.begin(), directMs.end());
+    std::sort(storeMs.begin(), storeMs.end());
+    std::printf("a write into %zu bytes of 5,000 sections: the profile function %.1f ms, the store %.1f ms (medians "
+                "of 7)\n",
+                text.size(), directMs[3], storeMs[3]);
+    EXPECT_LE(storeMs[3], 3 * directMs[3]);
+    EXPECT_TRUE(FileText(direct) == FileText(Ini));
+}

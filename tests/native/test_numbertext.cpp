@@ -457,38 +457,6 @@ TEST(IniPaths, RelativePathsAndDeviceNames)
     }
 }
 
-TEST(IniFileView, OneEntryChangedAtMost)
-{
-    using View = std::vector<IniSectionView>;
-    const View before = {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}};
-    struct Case {
-        const char* What;
-        View After;
-        bool Ok;
-    };
-    const Case cases[] = {
-        {"unchanged", before, true},
-        {"one replaced", {{L"", {L"a=1", L"b=new", L"c=3"}}, {L"Other", {L"x=1"}}}, true},
-        {"one added", {{L"", {L"a=1", L"b=2", L"c=3", L"d=4"}}, {L"Other", {L"x=1"}}}, true},
-        {"one removed", {{L"", {L"a=1", L"c=3"}}, {L"Other", {L"x=1"}}}, true},
-        {"a section added with its entry",
-         {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1"}}},
-         true},
-        {"a section gone with its one entry", {{L"", {L"a=1", L"b=2", L"c=3"}}}, true},
-        {"two replaced", {{L"", {L"a=new", L"b=new", L"c=3"}}, {L"Other", {L"x=1"}}}, false},
-        {"replaced and the rest lost", {{L"", {L"a=1", L"b=new"}}}, false},
-        {"the last entry cut", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x="}}, {L"New", {L"n=1"}}}, false},
-        {"one entry in each of two sections", {{L"", {L"a=1", L"b=2"}}, {L"Other", {L"x=2"}}}, false},
-        {"a section renamed", {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Another", {L"x=1"}}}, false},
-        {"a section added with two entries",
-         {{L"", {L"a=1", L"b=2", L"c=3"}}, {L"Other", {L"x=1"}}, {L"New", {L"n=1", L"m=2"}}},
-         false},
-        {"everything lost", {{L"", {}}}, false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ChangesOneEntryAtMost(before, c.After), c.Ok) << c.What;
-}
-
 TEST(IniValueText, RandomHostileTextsReadBackOrAreRefused)
 {
     const unsigned seed = SeedFromTime();
