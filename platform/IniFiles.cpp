@@ -13,6 +13,7 @@
 
 #include <aclapi.h>
 
+#include <cstring>
 #include <cwchar>
 #include <iterator>
 #include <optional>
@@ -114,6 +115,27 @@ std::optional<TKernelHandle> OpenForWriting(const std::wstring& path)
     if (error == ERROR_FILE_NOT_FOUND)
         return std::nullopt;
     throw Exception("Unable to write to the INI file");
+}
+
+// Whether the profile functions read the file as text: a UTF-16 file with its byte-order mark
+// (FF FE), or one with no zero byte. They take what lies beyond a zero byte on a line for nothing
+// (a UTF-16 file without the mark, binary data), and their write of such a file would keep only
+// what they read. False also when the file cannot be read.
+bool ReadAsText(HANDLE file)
+{
+    char buf[65536];
+    DWORD n = 0;
+    bool first = true;
+    do {
+        if (!ReadFile(file, buf, sizeof buf, &n, nullptr))
+            return false;
+        if (first && n >= 2 && buf[0] == '\xFF' && buf[1] == '\xFE')
+            return true;
+        first = false;
+        if (std::memchr(buf, 0, n))
+            return false;
+    } while (n > 0);
+    return true;
 }
 
 void RemoveFile(const std::wstring& path)
@@ -258,6 +280,8 @@ void TIniFile::WriteEntry(const AnsiString& Section, const AnsiString& Ident, co
     bool exists = false;
     if (const std::optional<TKernelHandle> file = OpenForWriting(FFileName)) {
         exists = true;
+        if (!ReadAsText(file->Get()))
+            throw Exception("The profile functions cannot read the INI file; it is as it was");
         if (!CopyFileW(FFileName.c_str(), copy.c_str(), FALSE)) {
             RemoveFile(copy);
             throw Exception("Unable to copy the INI file");

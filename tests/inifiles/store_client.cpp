@@ -4,8 +4,8 @@
 //     COUNT values through the store (irIniOnly) to the keys p<ID>_0 .. p<ID>_24 in turn, printing
 //     "ok KEY VALUE" or "no KEY VALUE" for each write's result; a write that fails opens the store
 //     again, since a failed INI write closes its half.
-//   store_client fill FILE STOP: keeps writing into FILE, taking every byte the disk frees, until
-//     the event STOP is set.
+//   store_client fill FILE STOP: keeps writing into FILE, a block at a time, until the disk is
+//     full and then whatever it frees, until the event STOP is set.
 //   store_client hold FILE STOP: holds FILE open for reading (sharing reads and writes, as the
 //     profile functions open it) until the event STOP is set.
 // Prints "ready" once it holds or has begun to fill; exits with 2 on wrong arguments.
@@ -56,12 +56,14 @@ int Fill(const char* file, const char* stop)
         return 2;
     std::printf("ready\n");
     std::fflush(stdout);
+    // A block a millisecond, so that the disk fills while the test writes, and then every byte
+    // that is freed, as soon as it is.
     static const char block[4096] = {};
-    while (WaitForSingleObject(done, 0) == WAIT_TIMEOUT) {
+    while (WaitForSingleObject(done, 1) == WAIT_TIMEOUT) {
         DWORD written = 0;
         for (DWORD size = sizeof block; size > 0; size /= 2)
-            while (WriteFile(h, block, size, &written, nullptr) && written == size) {
-            }
+            if (WriteFile(h, block, size, &written, nullptr) && written == size)
+                break;
     }
     CloseHandle(h);
     return 0;

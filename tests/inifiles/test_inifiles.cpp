@@ -113,6 +113,32 @@ std::optional<std::string> Entry(const std::string& file, const std::string& sec
     return std::string(buf.data(), n);
 }
 
+// The sections of one of these tests' files and their entries (the first of a name), read from
+// its bytes: lines "[name]" and "key=value" as the profile functions write them.
+std::map<std::string, std::map<std::string, std::string>> Sections(const std::string& text)
+{
+    std::map<std::string, std::map<std::string, std::string>> sections;
+    std::string section;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 1 && line.front() == '[' && line.back() == ']')
+            section = line.substr(1, line.size() - 2);
+        else if (line.find('=') != std::string::npos)
+            sections[section].emplace(line.substr(0, line.find('=')), line.substr(line.find('=') + 1));
+    }
+    return sections;
+}
+
+LONGLONG FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // A file of entries "k<i>=..." in the empty section, and a last section [Tail] that any cut in
 // the file would lose first.
 struct Corpus {
@@ -141,13 +167,15 @@ struct Corpus {
     std::string Differences(const std::string& file) const
     {
         std::string diff;
-        WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());
-        for (const auto* section : {&Top, &Tail})
+        auto sections = Sections(FileText(file));
+        for (const auto* section : {&Top, &Tail}) {
+            const auto& found = sections[section == &Top ? "" : "Tail"];
             for (const auto& e : *section) {
-                const std::optional<std::string> v = Entry(file, section == &Top ? "" : "Tail", e.first, false);
-                if (v != e.second)
-                    diff += e.first + (v ? " is " + v->substr(0, 20) : " is missing") + "; ";
+                const auto v = found.find(e.first);
+                if (v == found.end() || v->second != e.second)
+                    diff += e.first + (v != found.end() ? " is " + v->second.substr(0, 20) : " is missing") + "; ";
             }
+        }
         return diff.empty() ? diff : diff + std::to_string(FileText(file).size()) + " bytes";
     }
 };
@@ -356,40 +384,55 @@ TEST_F(IniStore, AWriterKilledAtAnyMomentLeavesTheFileWholeWithTheOldValueOrTheN
     // Many sections, so that a rewrite of the file takes many writes.
     Corpus corpus = Corpus::Make(150, 20);
     std::string text = corpus.Text();
-    for (int s = 0; s < 150; ++s)
-        text += "[s" + std::to_string(s) + "]\r\na=" + std::to_string(s) + "\r\nb=" + std::string(40, 'b') + "\r\n";
+    for (int s = 0; s < 2000; ++s)
+        text += "[s" + std::to_string(s) + "]\r\na=" + std::to_string(s) + "\r\n";
     WriteText(Ini, text);
+    const LONGLONG whole = FileSize(Ini);
     const Event gate(EventName("gate"));
     gate.Set();
     std::map<std::string, std::string> lastTrue;
+    int seenShort = 0;
     for (int kill = 0; kill < 12; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const unsigned clientSeed = rng();
         const Client client("write \"" + Ini + "\" 0 100000 " + std::to_string(clientSeed) + " " + gate.Name,
                             Out("killed.txt"));
         ASSERT_TRUE(client.Started);
-        // A random number of writes done, and the next one at an unknown point.
-        ASSERT_TRUE(client.WaitForLines(2 + rng() % 6));
+        // After a random number of writes, the next one at an unknown point; at once where the
+        // file is seen short (a writer that rewrites it in place).
+        const size_t lines = 2 + rng() % 6;
+        const ULONGLONG deadline = GetTickCount64() + 30000;
+        bool isShort = false;
+        while (client.Lines().size() < lines && GetTickCount64() < deadline && !(isShort = FileSize(Ini) < whole / 2)) {
+        }
+        ASSERT_TRUE(isShort || client.Lines().size() >= lines) << "the client wrote nothing";
         client.Kill();
-        const std::vector<std::string> lines = client.Lines();
-        const int reported = static_cast<int>(lines.size()) - 1;  // after "ready"
+        seenShort += isShort;
+        const std::vector<std::string> reports = client.Lines();
+        const int reported = std::max(0, static_cast<int>(reports.size()) - 1);  // after "ready"
         const std::string underWay = ClientValues(clientSeed, reported + 1)[reported];
         const std::string underWayKey = "p0_" + std::to_string(reported % 25);
-        for (const auto& e : ParseReports(lines).LastTrue)
+        for (const auto& e : ParseReports(reports).LastTrue)
             lastTrue[e.first] = e.second;
         EXPECT_EQ(corpus.Differences(Ini), "");
-        EXPECT_EQ(Entry(Ini, "s149", "a"), "149");
+        auto sections = Sections(FileText(Ini));
+        int sectionsWhole = 0;
+        for (int s = 0; s < 2000; ++s)
+            sectionsWhole += sections["s" + std::to_string(s)]["a"] == std::to_string(s);
+        EXPECT_EQ(sectionsWhole, 2000);
         // Each key of the client holds the value of its last write reported true, or of the write
         // under way when it was killed.
         for (int k = 0; k < 25; ++k) {
             const std::string key = "p0_" + std::to_string(k);
-            const std::optional<std::string> v = Entry(Ini, "", key);
+            const auto v = sections[""].find(key);
+            const std::optional<std::string> value =
+                v == sections[""].end() ? std::nullopt : std::optional<std::string>(v->second);
             const auto last = lastTrue.find(key);
-            if (key == underWayKey && v == underWay) {
+            if (key == underWayKey && value == underWay) {
                 lastTrue[key] = underWay;
                 continue;
             }
-            EXPECT_EQ(v, last == lastTrue.end() ? std::nullopt : std::optional<std::string>(last->second))
+            EXPECT_EQ(value, last == lastTrue.end() ? std::nullopt : std::optional<std::string>(last->second))
                 << key << " (the write under way: " << underWayKey << "=" << underWay << ")";
         }
         // Whatever the killed writer left beside the file, the next writer removes.
@@ -399,6 +442,7 @@ TEST_F(IniStore, AWriterKilledAtAnyMomentLeavesTheFileWholeWithTheOldValueOrTheN
         corpus.Top["after"] = std::to_string(kill);
         About.Close();
     }
+    std::printf("12 kills, %d of them at a moment the file was seen short\n", seenShort);
 }
 
 // ---- A full disk and a holder
@@ -455,29 +499,36 @@ TEST_F(IniStore, ADiskAnotherProcessKeepsFullLeavesTheFileWholeAndEveryTrueWrite
     Corpus corpus = Corpus::Make(200, 200);  // about 42 kB
     WriteText(ini, corpus.Text());
     const Event stop(EventName("stop"));
-    int acknowledged = 0;
+    int acknowledged = 0, refused = 0;
     {
         const Client fillerProcess("fill \"" + filler + "\" " + stop.Name, Out("filler.txt"));
         ASSERT_TRUE(fillerProcess.Started);
         ASSERT_TRUE(fillerProcess.WaitForLines(1));
         ASSERT_TRUE(About.Open(ini, "0"));
-        for (int i = 0; i < 30; ++i) {
+        // Until the disk has been full for ten writes in a row.
+        for (int i = 0, fullFor = 0; fullFor < 10 && i < 1000; ++i) {
             SCOPED_TRACE("write " + std::to_string(i));
             const std::string key = "k" + std::to_string(rng() % 200);
             const std::string value = std::to_string(i) + std::string(500 + rng() % 3000, 'A' + i % 26);
             if (About.Write(key, value, irIniOnly)) {
                 corpus.Top[key] = value;
                 ++acknowledged;
+                fullFor = 0;
             } else {
+                ++refused;
+                ++fullFor;
                 ASSERT_TRUE(About.Open(ini, "0"));
             }
             ASSERT_EQ(corpus.Differences(ini), "");
         }
+        // Both while the disk filled and once it was full.
+        EXPECT_GT(acknowledged, 0);
+        EXPECT_GE(refused, 10);
         stop.Set();
         EXPECT_TRUE(fillerProcess.WaitForExit());
     }
     DeleteFileA(filler.c_str());
-    std::printf("%d of 30 writes reported true while the disk was kept full\n", acknowledged);
+    std::printf("%d writes reported true while the disk filled, %d false\n", acknowledged, refused);
     EXPECT_EQ(corpus.Differences(ini), "");
 }
 
@@ -634,6 +685,26 @@ TEST_F(IniStore, AWriteLeavesTheBytesTheProfileFunctionWrites)
         }
     }
 
+
+    // Files the profile functions do not read as text (a UTF-16 file without a byte-order mark,
+    // binary data with zero bytes), whose entries their write would lose: refused, as they were.
+    std::string binary;
+    for (int i = 0; i < 600; ++i)
+        binary += static_cast<char>(i % 9 == 0 ? 0 : (i * 37 + 11) & 255);
+    const File refused[] = {
+        {"UTF-16 without a byte-order mark", Utf16Bytes(L"top=1\r\n[Main]\r\nkey=1\r\n")},
+        {"binary data", binary},
+    };
+    for (const File& f : refused) {
+        SCOPED_TRACE(f.What);
+        WriteText(stored, f.Bytes);
+        TIniFile ini(stored);
+        for (const Change& c : changes) {
+            SCOPED_TRACE(std::string(c.Section) + "/" + c.Key);
+            EXPECT_FALSE(StoreChange(ini, c));
+            EXPECT_TRUE(FileText(stored) == f.Bytes);
+        }
+    }
 }
 
 TEST_F(IniStore, TheFileKeepsItsAttributesAndAccessListThroughAWrite)
