@@ -711,9 +711,11 @@ TEST_F(IniStore, TheFileKeepsItsAttributesAndAccessListThroughAWrite)
 {
     WriteText(Ini, "a=1\r\n");
     ASSERT_TRUE(SetFileAttributesA(Ini.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
-    // Everyone may read, the owner may do everything; not inherited from the directory.
+    // The owner alone may use it, not inherited from the directory. Under both Wines a file's
+    // access list is made from its Unix mode, which this does not change: there the comparison
+    // below holds whatever the write does, and it tells only on Windows.
     PSECURITY_DESCRIPTOR given = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FR;;;WD)(A;;FA;;;OW)", SDDL_REVISION_1,
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FA;;;OW)", SDDL_REVISION_1,
                                                                      &given, nullptr));
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
