@@ -128,12 +128,14 @@ public:
     // a zero byte, since the registry would store another name or a cut text; and every value when
     // the product key's access list lets the user only read it (see Open).
     //
-    // When the INI file refuses a value that the registry takes (irBoth), the INI file's older entry
-    // of that name is removed, so that no later read with irIniOnly finds a value older than the
-    // last write that succeeded.
+    // When the INI file refuses or cannot write a value that the registry takes (irBoth), the INI
+    // file's older entry of that name is removed, so that no later read with irIniOnly finds a value
+    // older than the last write that succeeded. Where it cannot be removed either (a full disk has
+    // no room for the smaller file's copy), the result is false.
     //
-    // Result: with the registry taking part, whether it took the value; with the INI file alone,
-    // whether the INI file took it; false when neither store that the call names is open.
+    // Result: with the registry taking part, whether it took the value (with irBoth, and no older
+    // INI entry is left in its place); with the INI file alone, whether the INI file took it; false
+    // when neither store that the call names is open.
     bool Write(AnsiString Name, const bool& Value, IniRegUse Use);
     bool Write(AnsiString Name, const char& Value, IniRegUse Use);
     bool Write(AnsiString Name, const signed char& Value, IniRegUse Use);

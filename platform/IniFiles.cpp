@@ -264,8 +264,13 @@ bool TIniFile::WriteTime(const AnsiString& Section, const AnsiString& Ident, TDa
 
 bool TIniFile::DeleteKey(const AnsiString& Section, const AnsiString& Ident)
 {
+    if (!FPathUsable)
+        throw Exception("The profile functions cannot use this INI path");
+    // One lock for the look and the removal (the mutex is taken again by the same thread).
+    const TLockScope locked(FLock);
     AnsiString text;
-    if (!ReadEntry(Section, Ident, text))
+    DropCachedCopy(FFileName);
+    if (!ReadEntryIn(FFileName, Section, Ident, text))
         return false;
     WriteEntry(Section, Ident, nullptr, nullptr);
     return true;

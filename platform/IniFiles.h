@@ -57,7 +57,7 @@ public:
     bool WriteTime(const AnsiString& Section, const AnsiString& Ident, TDateTime Value);
 
     // Removes the entry. False, leaving the file as it is, when there is none or the names cannot be
-    // a section and key of the file; raises Exception as the writes do.
+    // a section and key of the file; raises Exception as the writes do, and when the lock is not had.
     bool DeleteKey(const AnsiString& Section, const AnsiString& Ident);
 
     // The entry's whole text; an empty value gives the empty text.
