@@ -32,8 +32,8 @@ const wchar_t CopySuffix[] = L".~tmp";
 
 bool UsablePath(const std::wstring& path)
 {
-    return !path.empty() && path.size() + std::size(CopySuffix) - 1 < MAX_PATH && path.find_first_of(L"?*") == std::wstring::npos &&
-        !NamesDevice(path);
+    return !path.empty() && path.size() + std::size(CopySuffix) - 1 < MAX_PATH &&
+        path.find_first_of(L"?*") == std::wstring::npos && !NamesDevice(path);
 }
 
 // The ANSI text as the profile functions will see it, when the code page gives it back unchanged.
@@ -46,8 +46,8 @@ bool WideExactly(const AnsiString& text, std::wstring& wide)
 
 // Drops any copy of the file that the profile functions keep, so that the next call reads the file
 // itself: a write with no section, key and value is Windows' documented flush (it returns FALSE).
-// Wine 8 and Wine 10 also read a file anew once its time has changed (the full-disk test passes
-// without this call there).
+// Wine reads a file anew once its time stamp has changed; a file that another process replaced
+// may keep the stamp it had, within the stamp's resolution.
 void DropCachedCopy(const std::wstring& path)
 {
     WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
@@ -150,8 +150,8 @@ bool TakeOverAttributesAndAccess(const std::wstring& file, const std::wstring& c
 {
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR sd = nullptr;
-    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl,
-                              nullptr, &sd) != ERROR_SUCCESS)
+    if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                              &sd) != ERROR_SUCCESS)
         return false;
     SECURITY_DESCRIPTOR_CONTROL control = 0;
     DWORD revision = 0;
@@ -184,7 +184,8 @@ bool MoveOver(const std::wstring& copy, const std::wstring& file)
 
 bool FlushToDisk(const std::wstring& path)
 {
-    const HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE h =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return false;
     const TKernelHandle file(h);

@@ -72,8 +72,8 @@ int Fill(const char* file, const char* stop)
 int Hold(const char* file, const char* stop)
 {
     const HANDLE done = NamedEvent(stop);
-    const HANDLE h = CreateFileA(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
+    const HANDLE h =
+        CreateFileA(file, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (!done || h == INVALID_HANDLE_VALUE)
         return 2;
     std::printf("ready\n");

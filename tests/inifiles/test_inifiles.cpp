@@ -5,6 +5,7 @@
 #include "about/Aboutzal.h"
 #include "platform/IniFiles.h"
 #include "platform/WideText.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -148,7 +149,8 @@ struct Corpus {
     {
         Corpus c;
         for (int i = 0; i < count; ++i)
-            c.Top["k" + std::to_string(i)] = std::to_string(i) + std::string(valueLength, static_cast<char>('a' + i % 26));
+            c.Top["k" + std::to_string(i)] =
+                std::to_string(i) + std::string(valueLength, static_cast<char>('a' + i % 26));
         for (int i = 0; i < 5; ++i)
             c.Tail["t" + std::to_string(i)] = "tail" + std::to_string(i);
         return c;
@@ -230,7 +232,10 @@ public:
         }
         return true;
     }
-    bool WaitForExit(DWORD deadlineMs = 60000) const { return WaitForSingleObject(Info.hProcess, deadlineMs) == WAIT_OBJECT_0; }
+    bool WaitForExit(DWORD deadlineMs = 60000) const
+    {
+        return WaitForSingleObject(Info.hProcess, deadlineMs) == WAIT_OBJECT_0;
+    }
     void Kill() const
     {
         TerminateProcess(Info.hProcess, 9);
@@ -328,9 +333,9 @@ TEST_F(IniStore, ConcurrentStoreWritersLoseNoAcknowledgedWriteAndChangeNoOtherEn
             const Event gate(EventName("gate" + std::to_string(processes) + "_" + std::to_string(round)));
             std::vector<std::unique_ptr<Client>> clients;
             for (int p = 0; p < processes; ++p) {
-                clients.push_back(std::make_unique<Client>(
-                    "write \"" + Ini + "\" " + std::to_string(p) + " 40 " + std::to_string(rng()) + " " + gate.Name,
-                    Out("client" + std::to_string(p) + ".txt")));
+                clients.push_back(std::make_unique<Client>("write \"" + Ini + "\" " + std::to_string(p) + " 40 " +
+                                                               std::to_string(rng()) + " " + gate.Name,
+                                                           Out("client" + std::to_string(p) + ".txt")));
                 ASSERT_TRUE(clients.back()->Started);
             }
             for (const auto& c : clients)
@@ -445,47 +450,12 @@ TEST_F(IniStore, AWriterKilledAtAnyMomentLeavesTheFileWholeWithTheOldValueOrTheN
     std::printf("12 kills, %d of them at a moment the file was seen short\n", seenShort);
 }
 
-// ---- A full disk and a holder
-//
-// ctest mounts a 512 KiB tmpfs (tests/support/small_disk.sh, as root) for these tests and the
-// settings tests; Wine sees it through drive Z:, the Unix root.
+// ---- A full disk (tests/support/SmallDisk.h) and a holder
 
-std::string SmallDisk()
-{
-    std::string dir = EnvText("ZENTRIK_SMALL_DISK");
-    if (dir.empty())
-        return dir;
-    std::replace(dir.begin(), dir.end(), '/', '\\');
-    dir = "Z:" + dir;
-    ULARGE_INTEGER available, total;
-    if (!GetDiskFreeSpaceExA(dir.c_str(), &available, &total, nullptr) || total.QuadPart > 1024 * 1024)
-        return std::string();
-    return dir;
-}
-
-#define REQUIRE_SMALL_DISK(disk)                                                                                   \
-    const std::string disk = SmallDisk();                                                                          \
-    if (disk.empty())                                                                                              \
+#define REQUIRE_SMALL_DISK(disk)                                                                                       \
+    const std::string disk = SmallDisk();                                                                              \
+    if (disk.empty())                                                                                                  \
     GTEST_SKIP() << "no small disk is mounted (tests/support/small_disk.sh needs root): a full disk is not tried"
-
-// Fills the disk to its last byte, then frees room bytes of it again.
-void FillDisk(const std::string& file, LONGLONG room = 0)
-{
-    const HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    static const char block[4096] = {};
-    for (DWORD size = sizeof block; size > 0;) {
-        DWORD written = 0;
-        if (!WriteFile(h, block, size, &written, nullptr) || written < size)
-            size /= 2;
-    }
-    LARGE_INTEGER end;
-    GetFileSizeEx(h, &end);
-    end.QuadPart = std::max<LONGLONG>(0, end.QuadPart - room);
-    SetFilePointerEx(h, end, nullptr, FILE_BEGIN);
-    SetEndOfFile(h);
-    CloseHandle(h);
-}
 
 TEST_F(IniStore, ADiskAnotherProcessKeepsFullLeavesTheFileWholeAndEveryTrueWriteOnIt)
 {
@@ -537,7 +507,8 @@ TEST_F(IniStore, AFileAnotherProgramHoldsOpenStaysWholeAndTheWriteReportsFalse)
     const std::string disk = SmallDisk();
     for (const bool full : {false, true}) {
         if (full && disk.empty()) {
-            std::printf("no small disk is mounted (tests/support/small_disk.sh needs root): the full disk is not tried\n");
+            std::printf(
+                "no small disk is mounted (tests/support/small_disk.sh needs root): the full disk is not tried\n");
             continue;
         }
         SCOPED_TRACE(full ? "on a full disk" : "with room");
@@ -575,9 +546,9 @@ TEST_F(IniStore, IrBothOnAFullDiskLeavesNoOlderIniEntryToBeRead)
     const std::string big(20000, 'B');
     struct Case {
         const char* What;
-        LONGLONG Room;     // free bytes left on the disk
-        bool Result;       // the write's result
-        bool OlderStays;   // whether the INI file keeps the older entry
+        LONGLONG Room;  // free bytes left on the disk
+        bool Result;  // the write's result
+        bool OlderStays;  // whether the INI file keeps the older entry
     };
     // A copy of the 42 kB file without the entry fits in 13 pages, one with the value does not.
     const Case cases[] = {{"no byte free", 0, false, true}, {"room for a smaller file", 13 * 4096, true, false}};
@@ -644,8 +615,8 @@ TEST_F(IniStore, AWriteLeavesTheBytesTheProfileFunctionWrites)
 {
     std::string big;
     for (int s = 0; big.size() < 10 * 1024 * 1024; ++s)
-        big += "[Section" + std::to_string(s) + "]\r\nkey=" + std::string(480, 'v') + "\r\nother=" +
-            std::to_string(s) + "\r\n";
+        big += "[Section" + std::to_string(s) + "]\r\nkey=" + std::string(480, 'v') + "\r\nother=" + std::to_string(s) +
+            "\r\n";
     const std::string body = "top=1\r\n[Main]\r\nName=Caf\xE9\r\nkey=1\r\n";
     struct File {
         const char* What;
@@ -654,7 +625,9 @@ TEST_F(IniStore, AWriteLeavesTheBytesTheProfileFunctionWrites)
     const File files[] = {
         {"ANSI", body},
         {"UTF-8", "top=1\r\n[Main]\r\nName=Caf\xC3\xA9\r\nkey=1\r\n"},
-        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "top=1\r\n[Main]\r\nkey=1\r\n"},
+        {"UTF-8 with a byte-order mark",
+         "\xEF\xBB\xBF"
+         "top=1\r\n[Main]\r\nkey=1\r\n"},
         {"UTF-16 with a byte-order mark", "\xFF\xFE" + Utf16Bytes(L"top=1\r\n[Main]\r\nName=Caf\u00E9\r\nkey=1\r\n")},
         {"CR-only lines", "top=1\r[Main]\rkey=1\rother=2\r"},
         {"LF-only lines", "top=1\n[Main]\nkey=1\nother=2\n"},
@@ -666,7 +639,7 @@ TEST_F(IniStore, AWriteLeavesTheBytesTheProfileFunctionWrites)
         {"10 MB", big},
     };
     const Change changes[] = {
-        {"", "top", "new"},      {"Main", "key", "changed"}, {"main", "KEY", "case"},    {"Main", "added", "v"},
+        {"", "top", "new"},      {"Main", "key", "changed"},  {"main", "KEY", "case"},    {"Main", "added", "v"},
         {"Brand", "fresh", "n"}, {"Main", "Name", "Caf\xE9"}, {"Main", "added", nullptr}, {"", "top", ""},
     };
     const std::string direct = Scratch + "\\direct.ini", stored = Ini;
@@ -680,11 +653,10 @@ TEST_F(IniStore, AWriteLeavesTheBytesTheProfileFunctionWrites)
             DirectChange(direct, c);
             EXPECT_TRUE(StoreChange(ini, c));
             const std::string a = FileText(direct), b = FileText(stored);
-            EXPECT_TRUE(a == b) << a.size() << " bytes direct, " << b.size() << " through the store: "
-                                << (a.size() < 300 ? a + " | " + b : "");
+            EXPECT_TRUE(a == b) << a.size() << " bytes direct, " << b.size()
+                                << " through the store: " << (a.size() < 300 ? a + " | " + b : "");
         }
     }
-
 
     // Files the profile functions do not read as text (a UTF-16 file without a byte-order mark,
     // binary data with zero bytes), whose entries their write would lose: refused, as they were.
@@ -710,13 +682,14 @@ TEST_F(IniStore, AWriteLeavesTheBytesTheProfileFunctionWrites)
 TEST_F(IniStore, TheFileKeepsItsAttributesAndAccessListThroughAWrite)
 {
     WriteText(Ini, "a=1\r\n");
-    ASSERT_TRUE(SetFileAttributesA(Ini.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_TRUE(
+        SetFileAttributesA(Ini.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE));
     // The owner alone may use it, not inherited from the directory. Under both Wines a file's
     // access list is made from its Unix mode, which this does not change: there the comparison
     // below holds whatever the write does, and it tells only on Windows.
     PSECURITY_DESCRIPTOR given = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FA;;;OW)", SDDL_REVISION_1,
-                                                                     &given, nullptr));
+    ASSERT_TRUE(
+        ConvertStringSecurityDescriptorToSecurityDescriptorA("D:P(A;;FA;;;OW)", SDDL_REVISION_1, &given, nullptr));
     BOOL present = FALSE, defaulted = FALSE;
     PACL dacl = nullptr;
     GetSecurityDescriptorDacl(given, &present, &dacl, &defaulted);
@@ -768,9 +741,8 @@ TEST_F(IniStore, AWriteIntoAFileOfFiveThousandSectionsCostsAtMostThreeProfileWri
     };
     for (int i = 0; i < 7; ++i) {
         const std::wstring value = std::to_wstring(i);
-        directMs.push_back(time([&] {
-            WritePrivateProfileStringW(L"Section2500", L"key", value.c_str(), AnsiToWide(direct).c_str());
-        }));
+        directMs.push_back(time(
+            [&] { WritePrivateProfileStringW(L"Section2500", L"key", value.c_str(), AnsiToWide(direct).c_str()); }));
         storeMs.push_back(time([&] { EXPECT_TRUE(ini.WriteString("Section2500", "key", std::to_string(i))); }));
     }
     std::sort(directMs.begin(), directMs.end());

@@ -2,6 +2,7 @@
 // stored forms, conversions on reading, registry types, store choice and ordering, the first-start
 // flag, faults made by real means, and the user's regional settings (in child processes).
 #include "about/Aboutzal.h"
+#include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>
 
@@ -1521,42 +1522,8 @@ TEST_F(Store, RegionalSettingsShapeTheIniTextsAndTextsDoNotCrossFormats)
 
 // ---- A full disk
 //
-// ctest mounts a 512 KiB tmpfs for this test (tests/support/small_disk.sh, as root); Wine sees it
-// through drive Z:, the Unix root. The test fills it and writes an entry the file has no room for.
-
-namespace {
-
-// The small disk as Wine names it, or the empty text where none is mounted.
-AnsiString SmallDisk()
-{
-    AnsiString dir = EnvText("ZENTRIK_SMALL_DISK");
-    if (dir.empty())
-        return dir;
-    for (char& c : dir)
-        if (c == '/')
-            c = '\\';
-    dir = "Z:" + dir;
-    ULARGE_INTEGER available, total;
-    if (!GetDiskFreeSpaceExA(dir.c_str(), &available, &total, nullptr) || total.QuadPart > 1024 * 1024)
-        return AnsiString();
-    return dir;
-}
-
-// Writes into the file until the disk takes no more: blocks of 4096 bytes, then ever smaller ones.
-void FillDisk(const AnsiString& file)
-{
-    HANDLE h = CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(h, INVALID_HANDLE_VALUE);
-    static const char block[4096] = {};
-    for (DWORD size = sizeof block; size > 0;) {
-        DWORD written = 0;
-        if (!WriteFile(h, block, size, &written, nullptr) || written < size)
-            size /= 2;
-    }
-    CloseHandle(h);
-}
-
-}  // namespace
+// The test fills the small disk (tests/support/SmallDisk.h) and writes an entry the file has no
+// room for.
 
 TEST_F(Store, AWriteAFullDiskCannotHoldLeavesTheFileAsItWasAndReportsFalse)
 {
