@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Mounts (or unmounts) a 512 KiB tmpfs at DIR for the settings tests' full-disk case; ctest runs it
-# as the fixture of test_settings. Mounting needs root (CI runs the tests as root); where it cannot
+# Mounts (or unmounts) a 512 KiB tmpfs at DIR for the full-disk tests; ctest runs it as the fixture
+# of test_settings and of test_inifiles, each with a disk of its own. Mounting needs root (CI runs the tests as root); where it cannot
 # be mounted this says so and succeeds, and the test that needs the disk skips with the reason.
 # Wine sees DIR through its drive Z:, which names the Unix root.
 # Usage: tests/support/small_disk.sh mount|unmount DIR
