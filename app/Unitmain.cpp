@@ -93,13 +93,14 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
 
 // From 1000 minutes on, the minutes and the laps are wider than the boxes their design texts
 // fill; they narrow to fit those boxes instead of covering their neighbours. The boxes are
-// measured at each DPI, since text does not scale in exact proportion with its font height.
+// measured at each DPI, since text does not scale in exact proportion with its font height, and
+// kept inside the design's boxes scaled.
 void TFormMain::DpiChanged()
 {
     TForm::DpiChanged();
-    LabelMins->SetFitWidth(LabelMins->TextWidth("000:"));
+    LabelMins->SetFitWidth(LabelMins->FitWidthFor("000:"));
     for (TLabel* label : {LabelLap1, LabelLap2, LabelLap3})
-        label->SetFitWidth(label->TextWidth("000:00.00"));
+        label->SetFitWidth(label->FitWidthFor("000:00.00"));
 }
 
 // The changed controls are painted as soon as their texts stand, not in a later WM_PAINT: 50 times

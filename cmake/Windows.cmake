@@ -145,11 +145,14 @@ if(TEST test_settings)
   set_tests_properties(test_settings PROPERTIES FIXTURES_REQUIRED small_disk
                        ENVIRONMENT ZENTRIK_SMALL_DISK=${small_disk})
 endif()
-# The layouts' scaling, the pictures drawn for the scale and the long-run texts, once more at 150 %
-# and 200 %.
+# The layouts' scaling once more at 150 % and 200 %; the long-run texts and the design's relations
+# between texts also at the scales between and beyond (125 %, 175 %, 250 %).
 foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
+endforeach()
+foreach(dpi 120 144 168 192 240)
   zentrik_win_test_at_dpi(test_longrun ${dpi})
+  zentrik_win_test_at_dpi(test_textscale ${dpi})
 endforeach()
 # The art drawn for 125 % and 175 % too; between and beyond the drawn scales the pictures
 # resampled, the glyphs without their key colour, the outlined caption and the icons.

@@ -129,6 +129,12 @@ void TControl::ScaleFont(int fromDpi)
     FFont.SetHeight(FScaledFontHeight);
 }
 
+int TControl::GetDesignFontHeight() const
+{
+    return FFontScaled && FFont.GetHeight() == FScaledFontHeight ? FDesignFontHeight
+                                                                 : ScaleFromDpi(FFont.GetHeight(), GetDpi());
+}
+
 void TControl::StoreBoundsOnly(const RECT& bounds)
 {
     FLeft = bounds.left;

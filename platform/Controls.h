@@ -135,6 +135,8 @@ protected:
     // Sets the font height for GetDpi() from its design value. A height that the program set since
     // the last scaling becomes the new design value first.
     void ScaleFont(int fromDpi);
+    // The font height of the design (at DesignDpi) that the font's present height stands for.
+    int GetDesignFontHeight() const;
 
     // The bounds at DesignDpi (a form: its client size), of which the bounds are scaled.
     struct TDesignBounds {

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
 
 COLORREF ColorToRGB(TColor color)
 {
@@ -104,6 +106,12 @@ TGdiHandle<HBITMAP> CopyDib(HDC dc, HBITMAP dib)
 const char* OutlineFace(const AnsiString& name)
 {
     return lstrcmpiA(name.c_str(), "MS Sans Serif") == 0 ? "Microsoft Sans Serif" : name.c_str();
+}
+
+// A pixel of black text drawn on white that counts as its ink: at least a quarter dark.
+bool IsInk(std::uint32_t pixel)
+{
+    return (pixel & 0xFF) < 192 || ((pixel >> 8) & 0xFF) < 192 || ((pixel >> 16) & 0xFF) < 192;
 }
 
 }  // namespace
@@ -302,8 +310,26 @@ TEXTMETRICA TCanvas::TextMetrics()
 
 // Read from the pixels, as GDI draws them: its ABC widths, and the glyph bitmaps of
 // GetGlyphOutline, lie a pixel or two outside the ink that it draws at small sizes (Wine 8).
+// What was read is kept for the program's life, by font and character: labels set character by
+// character ask for the same few characters at every tick.
 std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
 {
+    using TKey = std::tuple<AnsiString, int, int, TFontStyles, int, unsigned char>;
+    static std::map<TKey, ABC> read;
+    const auto key = [&](unsigned char c) {
+        return TKey(Font.GetName(), Font.GetHeight(), Font.GetWidth(), Font.GetStyle(), Font.GetCharset(), c);
+    };
+    std::vector<ABC> widths;
+    for (unsigned char c : text) {
+        const auto found = read.find(key(c));
+        if (found == read.end())
+            break;
+        widths.push_back(found->second);
+    }
+    if (widths.size() == text.size())
+        return widths;
+    widths.clear();
+
     const TEXTMETRICA metrics = TextMetrics();
     const int margin = metrics.tmMaxCharWidth + metrics.tmOverhang;  // room for ink beyond the advance
     TBitmap scratch;
@@ -311,11 +337,10 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
     TCanvas& canvas = scratch.GetCanvas();
     canvas.Font.Assign(Font);
     canvas.Font.SetColor(clBlack);
-    std::vector<ABC> widths;
-    std::vector<std::pair<unsigned char, ABC>> known;
+    canvas.Font.SetStyle(Font.GetStyle() & ~(fsUnderline | fsStrikeOut));  // lines that span the advance
     for (unsigned char c : text) {
-        const auto found = std::find_if(known.begin(), known.end(), [c](const auto& k) { return k.first == c; });
-        if (found != known.end()) {
+        const auto found = read.find(key(c));
+        if (found != read.end()) {
             widths.push_back(found->second);
             continue;
         }
@@ -329,7 +354,7 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
         for (int x = 0; x < scratch.GetWidth(); ++x)
             for (int y = 0; y < scratch.GetHeight(); ++y) {
                 const std::uint32_t v = scratch.GetPixels()[y * scratch.GetWidth() + x];
-                if ((v & 0xFF) < 192 || ((v >> 8) & 0xFF) < 192 || ((v >> 16) & 0xFF) < 192) {
+                if (IsInk(v)) {
                     first = first < 0 ? x : first;
                     last = x;
                     break;
@@ -338,10 +363,39 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
         const int advance = canvas.TextExtent(one).cx;
         const ABC ink =
             last < 0 ? ABC{advance, 0, 0} : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
-        known.push_back({c, ink});
+        read.emplace(key(c), ink);
         widths.push_back(ink);
     }
     return widths;
+}
+
+std::vector<int> TCanvas::InkEnds(const AnsiString& text)
+{
+    const TEXTMETRICA metrics = TextMetrics();
+    const int margin = metrics.tmMaxCharWidth + metrics.tmOverhang;
+    TBitmap scratch;
+    scratch.SetSize(int(TextExtent(text).cx) + 2 * margin, metrics.tmHeight);
+    TCanvas& canvas = scratch.GetCanvas();
+    canvas.Font.Assign(Font);
+    canvas.Font.SetColor(clBlack);
+    canvas.Font.SetStyle(Font.GetStyle() & ~(fsUnderline | fsStrikeOut));
+    std::vector<int> ends;
+    for (std::size_t k = 1; k <= text.size(); ++k) {
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = clWhite;
+        canvas.FillRect(RECT{0, 0, scratch.GetWidth(), scratch.GetHeight()});
+        canvas.Brush.Style = bsClear;
+        canvas.TextOut(margin, 0, text.substr(0, k));
+        int last = -1;
+        for (int x = scratch.GetWidth() - 1; x >= 0 && last < 0; --x)
+            for (int y = 0; y < scratch.GetHeight(); ++y)
+                if (IsInk(scratch.GetPixels()[y * scratch.GetWidth() + x])) {
+                    last = x;
+                    break;
+                }
+        ends.push_back(last - margin + 1);
+    }
+    return ends;
 }
 
 RECT TCanvas::GetClipRect() const

@@ -138,10 +138,16 @@ public:
     // returns the text height, and with DT_CALCRECT adjusts r without drawing.
     int TextRect(RECT& r, const AnsiString& text, UINT flags);
     SIZE TextExtent(const AnsiString& text);
+    // Where the visible ink of each character of text, drawn on one line from 0 in Font, ends
+    // (the column after its last; as InkWidths tells ink). Read from the pixels of each beginning of
+    // text drawn: Wine 8 sets characters a pixel or more from where GetTextExtentExPoint and the
+    // single characters' widths put them.
+    std::vector<int> InkEnds(const AnsiString& text);
     TEXTMETRICA TextMetrics();  // of Font
     // Where each character of text in Font, drawn alone, puts its visible ink (columns with a
     // pixel at least a quarter dark), as ABC widths: A from the pen to the ink, B the ink's
     // columns, C from there to the next pen. A character without ink has all of its advance as A.
+    // An underline or strike-out is not ink of the characters.
     std::vector<ABC> InkWidths(const AnsiString& text);
     RECT GetClipRect() const;  // bounds of what drawing can reach now
     TColor GetPixel(int x, int y) const;  // as RGB

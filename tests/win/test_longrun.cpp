@@ -1,9 +1,10 @@
 // The main window on a long run: up to 999 minutes the time and the laps paint exactly as their
-// labels do without a width limit; from 1000 minutes on they narrow into their design boxes,
-// stay readable up to 99,999 minutes and cover nothing beside them. The clock is a fake one the
-// test moves on.
+// labels do without a width limit (where the font keeps their characters apart); from 1000 minutes
+// on they narrow into their design boxes, and further on are set smaller, readable up to ten
+// years, covering nothing beside them. The clock is a fake one the test moves on.
 #include "app/MonotonicClock.h"
 #include "app/Unitmain.h"
+#include "support/Ink.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
@@ -46,17 +47,7 @@ protected:
     }
 
     // The top panel as it paints, with one label hidden or none.
-    std::vector<std::uint32_t> Printed(TLabel* hidden = nullptr)
-    {
-        if (hidden)
-            hidden->SetVisible(false);
-        TBitmap out;
-        out.SetSize(Form->IPanel2->GetWidth(), Form->IPanel2->GetHeight());
-        SendMessageA(Form->IPanel2->GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
-        if (hidden)
-            hidden->SetVisible(true);
-        return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
-    }
+    std::vector<std::uint32_t> Printed(TLabel* hidden = nullptr) { return ::Printed(*Form->IPanel2, hidden); }
 
     std::vector<TLabel*> Fitted() const { return {Form->LabelMins, Form->LabelLap1, Form->LabelLap2, Form->LabelLap3}; }
 
@@ -66,49 +57,27 @@ protected:
     const std::int64_t Start = 5000;
 };
 
-// Whether a pixel of text stands out from what lies behind it: some channel differs by more than
-// a quarter of its range, so the faint edges of smoothed strokes do not join two characters.
-bool Stands(std::uint32_t with, std::uint32_t without)
+// Whether the label's font, at the design's scale (96 dpi), keeps the characters of its caption
+// apart, as Wine 8's does; Wine 10's 8 pt digits touch, and a label with a limit sets them apart.
+bool DesignKeepsApart(const TLabel& label, int dpi)
 {
-    for (int c = 0; c < 3; ++c) {
-        const int a = int((with >> (8 * c)) & 0xFF), b = int((without >> (8 * c)) & 0xFF);
-        if (std::abs(a - b) > 64)
-            return true;
-    }
-    return false;
-}
-
-// Columns of r in which some pixel of text stands out, as runs: {first, last}.
-std::vector<std::pair<int, int>> InkRuns(const std::vector<std::uint32_t>& with,
-                                         const std::vector<std::uint32_t>& without, int stride, const RECT& r)
-{
-    std::vector<std::pair<int, int>> runs;
-    for (int x = r.left; x < r.right; ++x) {
-        bool ink = false;
-        for (int y = r.top; y < r.bottom && !ink; ++y)
-            ink = Stands(with[y * stride + x], without[y * stride + x]);
-        if (ink && !runs.empty() && runs.back().second == x - 1)
-            runs.back().second = x;
-        else if (ink)
-            runs.push_back({x, x});
-    }
-    return runs;
-}
-
-std::string Columns(const std::vector<std::pair<int, int>>& runs)
-{
-    std::string text;
-    for (const auto& r : runs)
-        text += " " + std::to_string(r.first) + "-" + std::to_string(r.second);
-    return text;
+    TCanvas& canvas = MeasuringCanvas();
+    canvas.Font.Assign(label.GetFont());
+    canvas.Font.SetHeight(ScaleFromDpi(label.GetFont().GetHeight(), dpi));
+    const std::vector<ABC> inks = canvas.InkWidths(label.GetCaption());
+    for (std::size_t i = 0; i + 1 < inks.size(); ++i)
+        if (inks[i].abcC + inks[i + 1].abcA < 1)
+            return false;
+    return true;
 }
 
 }  // namespace
 
-// Up to 999 minutes the texts paint as without the limit; from 1000 minutes on, up to 99,999 (69
-// days), each stays inside its design box and every character of it shows whole, its strokes
-// apart from its neighbours'.
-TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpTo99999Minutes)
+// Up to 999 minutes the texts paint as without the limit where the font keeps their characters
+// apart, and with their characters apart where it does not; from 1000 minutes on, up to ten years
+// (5,256,000 minutes), each stays inside its design box and every character of it shows whole, its
+// strokes apart from its neighbours'.
+TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpToTenYears)
 {
     std::vector<RECT> boxes;
     for (TLabel* l : Fitted())
@@ -122,6 +91,9 @@ TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpTo99999Minutes)
         {1000 * 60000LL + 1230, "1000:", "1000:01.23"},
         {10000 * 60000LL + 1300, "10000:", "10000:01.30"},
         {99999 * 60000LL + 59990, "99999:", "99999:59.99"},
+        {100000 * 60000LL + 1300, "100000:", "100000:01.30"},
+        {1000000 * 60000LL + 59990, "1000000:", "1000000:59.99"},
+        {5256000 * 60000LL + 1230, "5256000:", "5256000:01.23"},  // ten years
     };
     Form->ButtonStartClick(nullptr);
     const int stride = Form->IPanel2->GetWidth();
@@ -129,15 +101,26 @@ TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpTo99999Minutes)
         RunToAndLap(c.Ms, c.Minutes);
         ASSERT_EQ(Form->LabelLap3->GetCaption(), c.Lap);
         const std::vector<std::uint32_t> shown = Printed();
-        if (c.Ms < 1000 * 60000LL) {
+        const bool shortRun = c.Ms < 1000 * 60000LL;
+        if (shortRun) {
             std::vector<int> limits;
             for (TLabel* l : Fitted()) {
                 limits.push_back(l->GetFitWidth());
                 l->SetFitWidth(0);
             }
-            EXPECT_TRUE(Printed() == shown) << c.Minutes << " every pixel is as without the limit";
+            const std::vector<std::uint32_t> unlimited = Printed();
             for (std::size_t i = 0; i < limits.size(); ++i)
                 Fitted()[i]->SetFitWidth(limits[i]);
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                int differ = 0;
+                for (int y = boxes[i].top; y < boxes[i].bottom; ++y)
+                    for (int x = boxes[i].left; x < boxes[i].right; ++x)
+                        differ += shown[y * stride + x] != unlimited[y * stride + x];
+                if (DesignKeepsApart(*Fitted()[i], Form->GetDpi())) {
+                    EXPECT_EQ(differ, 0) << c.Minutes << " " << Fitted()[i]->Name
+                                         << ": pixels not as without the limit";
+                }
+            }
         }
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             TLabel* l = Fitted()[i];
@@ -151,10 +134,10 @@ TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpTo99999Minutes)
                     outside += !PtInRect(&box, p) && shown[y * stride + x] != without[y * stride + x];
                 }
             EXPECT_EQ(outside, 0) << c.Minutes << " " << l->Name << ": pixels changed outside its box";
-            if (c.Ms < 1000 * 60000LL)
-                continue;  // as the font sets it, which may join two characters
+            if (shortRun && DesignKeepsApart(*l, Form->GetDpi()))
+                continue;  // as the font sets it
             // Readable: each character's strokes are one run of columns, apart from the next.
-            const std::vector<std::pair<int, int>> runs = InkRuns(shown, without, stride, box);
+            const InkRunList runs = InkRuns(shown, without, stride, box);
             EXPECT_EQ(runs.size(), l->GetCaption().size())
                 << c.Minutes << " " << l->Name << " shows " << l->GetCaption() << " in columns" << Columns(runs);
             // Whole: given room beyond its box, the label puts no ink there.

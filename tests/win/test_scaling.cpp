@@ -4,6 +4,7 @@
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
 #include "platform/HandleCount.h"
+#include "support/ChangeDpi.h"
 #include "support/DuringAboutBox.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
@@ -370,16 +371,6 @@ int OtherDpi(int dpi)
     return dpi == 192 ? 144 : 192;
 }
 
-// What Windows sends when the window moves to a monitor of another DPI: the size the window asks
-// for at that DPI, at the place it suggests.
-RECT ChangeDpi(TForm& form, int dpi, POINT at)
-{
-    SIZE size{0, 0};
-    EXPECT_TRUE(SendMessageA(form.GetHandle(), WM_GETDPISCALEDSIZE, WPARAM(dpi), LPARAM(&size)));
-    RECT suggested{at.x, at.y, at.x + size.cx, at.y + size.cy};
-    SendMessageA(form.GetHandle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
-    return suggested;
-}
 }
 
 TEST_F(Scaling, TheAboutComponentPutsTheBuildNoteAScaledGapAfterTheTitle)
