@@ -266,9 +266,9 @@ TLabel::TSetting TLabel::Setting(TCanvas& canvas) const
 {
     const bool scaled = GetDpi() != DesignDpi;
     if (FFitWidth <= 0)
-        return scaled ? ScaledCondensed(canvas) : TSetting{};
+        return scaled ? ScaledCondensed(canvas, false) : TSetting{};
     if (scaled) {
-        TSetting setting = ScaledSetting(canvas, true);
+        TSetting setting = ScaledCondensed(canvas, true);
         if (setting.InkEnd <= FFitWidth)
             return setting;
     } else if (MeasureCaption(canvas).right <= FFitWidth && InkApart(canvas.InkWidths(GetCaption()))) {
@@ -277,13 +277,13 @@ TLabel::TSetting TLabel::Setting(TCanvas& canvas) const
     return Fitted(canvas, GetCaption(), FFitWidth);
 }
 
-TLabel::TSetting TLabel::ScaledCondensed(TCanvas& canvas) const
+TLabel::TSetting TLabel::ScaledCondensed(TCanvas& canvas, bool apart) const
 {
-    TSetting setting = ScaledSetting(canvas, false);
+    TSetting setting = ScaledSetting(canvas, apart);
     const int average = canvas.TextMetrics().tmAveCharWidth;
     for (int width = average - 1; !setting.Fits && width >= std::max(1, (average * 3 + 4) / 5); --width) {
         canvas.Font.SetWidth(width);
-        setting = ScaledSetting(canvas, false);
+        setting = ScaledSetting(canvas, apart);
     }
     return setting;
 }
@@ -295,7 +295,7 @@ TLabel::TSetting TLabel::ScaledSetting(TCanvas& canvas, bool apart) const
     const AnsiString& text = GetCaption();
     const int n = int(text.size());
     const std::vector<ABC> inks = canvas.InkWidths(text);
-    const int floor = apart ? FitGap(canvas) : 1;
+    const int floor = FitGap(canvas);
     TFont own;
     own.Assign(canvas.Font);
     TFont font;

@@ -61,14 +61,14 @@ private:
     TSetting Setting(TCanvas& canvas) const;
     // The caption set so that its ink begins and ends where the design's (96 dpi) does, scaled,
     // the space next to a space or a sign as the design's scaled, and the difference taken up by
-    // the space between letters and digits first. No gap falls below 1 pixel where the design or
-    // the font at this size keeps the two apart, or with apart below the fit gap; what is then
+    // the space between letters and digits first. No gap falls below the fit gap where the design
+    // or the font at this size keeps the two that far apart, or with apart at all; what is then
     // too wide runs on at the right (Fits false). The design's font is the canvas's at its design
     // height and own width; with apart, a design that joins two characters is the fitted one.
     TSetting ScaledSetting(TCanvas& canvas, bool apart) const;
     // The scaled setting, in a condensed version of the canvas's font (down to 60 % of its width)
     // where the font's own is wider than the design's place.
-    TSetting ScaledCondensed(TCanvas& canvas) const;
+    TSetting ScaledCondensed(TCanvas& canvas, bool apart) const;
     // text fitted into fitWidth as told at SetFitWidth, in the canvas's font.
     static TSetting Fitted(TCanvas& canvas, const AnsiString& text, int fitWidth);
     // The gap kept between two characters' ink in the canvas's font: 1/8 of its average width.

@@ -68,10 +68,11 @@ InkRunList InkRuns(const std::vector<std::uint32_t>& with, const std::vector<std
     return runs;
 }
 
-inline InkRunList InkRuns(const std::vector<std::uint32_t>& with, const std::vector<std::uint32_t>& without,
-                          int stride, const RECT& r, InkTest isInk = Stands)
+inline InkRunList InkRuns(const std::vector<std::uint32_t>& with, const std::vector<std::uint32_t>& without, int stride,
+                          const RECT& r, InkTest isInk = Stands)
 {
-    return InkRuns(with, without, stride, r, [](int) { return false; }, isInk);
+    return InkRuns(
+        with, without, stride, r, [](int) { return false; }, isInk);
 }
 
 inline std::string Columns(const InkRunList& runs)

@@ -56,7 +56,8 @@ TextInk InkOf(TLabel& label)
             ink.UnderlineLast = runs.back().second;
         }
     }
-    ink.Runs = InkRuns(with, without, stride, rows, [&](int y) { return underline[y]; }, Darkens);
+    ink.Runs = InkRuns(
+        with, without, stride, rows, [&](int y) { return underline[y]; }, Darkens);
     if (!ink.Runs.empty()) {
         ink.First = ink.Runs.front().first;
         ink.Last = ink.Runs.back().second;
@@ -127,14 +128,15 @@ protected:
 
 const std::vector<const char*> TimeLabels{"LabelMins", "LabelSecs", "LabelMilli"};
 const std::vector<const char*> LapLabels{"LabelLap1", "LabelLap2", "LabelLap3"};
-const std::vector<const char*> AboutLabels{"LabelTitle", "LabelTitleBuild", "LabelCopyright", "LabelBy",
-                                           "LabelNames",  "LabelEmail",      "LabelEmailAddress", "LabelWeb",
-                                           "LabelWebAddress"};
+const std::vector<const char*> AboutLabels{"LabelTitle",        "LabelTitleBuild", "LabelCopyright",
+                                           "LabelBy",           "LabelNames",      "LabelEmail",
+                                           "LabelEmailAddress", "LabelWeb",        "LabelWebAddress"};
 
 }  // namespace
 
 // "000:" "00." "00" read as one time: the free columns before and after its colon and its full
-// stop are the design's scaled, within a pixel (at 168 dpi they were 7 and 11 for 8.75 and 8.75).
+// stop are the design's scaled, within a pixel (the colon stood 11 columns from the seconds at
+// 168 dpi, for 8.75).
 TEST_F(TextScale, TheBigTimeKeepsTheDesignsGapsAroundItsColonAndFullStop)
 {
     TFormMain& form = ShowMain();
@@ -152,7 +154,8 @@ TEST_F(TextScale, TheBigTimeKeepsTheDesignsGapsAroundItsColonAndFullStop)
     const struct {
         const char* What;
         std::size_t Before;  // the run the gap follows
-    } gaps[] = {{"before the colon", 2}, {"after the colon", 3}, {"before the full stop", 5}, {"after the full stop", 6}};
+    } gaps[] = {
+        {"before the colon", 2}, {"after the colon", 3}, {"before the full stop", 5}, {"after the full stop", 6}};
     for (const auto& g : gaps) {
         const int designGap = Gap(design[g.Before].second, design[g.Before + 1].first);
         EXPECT_NEAR(Gap(now[g.Before].second, now[g.Before + 1].first), m.Scaled(designGap), 1.0)
