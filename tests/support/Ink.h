@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/Controls.h"
+#include "support/Pixels.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,16 +35,11 @@ inline bool Darkens(std::uint32_t with, std::uint32_t without)
 
 using InkTest = bool (*)(std::uint32_t with, std::uint32_t without);
 
-// A windowed control's painting (WM_PRINTCLIENT), with one control on it hidden or none.
+// A windowed control's painting (WM_PRINTCLIENT) as pixels, with one control on it hidden or none.
 inline std::vector<std::uint32_t> Printed(TWinControl& panel, TControl* hidden = nullptr)
 {
-    if (hidden)
-        hidden->SetVisible(false);
     TBitmap out;
-    out.SetSize(panel.GetWidth(), panel.GetHeight());
-    SendMessageA(panel.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
-    if (hidden)
-        hidden->SetVisible(true);
+    PrintClient(panel, out, hidden);
     return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
 }
 
