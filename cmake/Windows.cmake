@@ -8,7 +8,9 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 # which is private memory: Wine maps the exe's pages for this one process.
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
-set(ZENTRIK_WIN_LIBS gdi32 user32 comctl32 shell32 advapi32 version msimg32 kernel32)
+# Windows' known DLLs only, which are never looked for beside the executable; any other DLL is
+# loaded from the system folder at run time (platform/SystemLibrary).
+set(ZENTRIK_WIN_LIBS gdi32 user32 shell32 advapi32 kernel32)
 # Without the tests (ZENTRIK_TESTS OFF, as scripts/run.sh builds) only the program is built: no
 # GoogleTest, no python3.
 option(ZENTRIK_TESTS "Build the Windows tests" ON)
@@ -21,7 +23,7 @@ zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
   platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
   platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
-  platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp)
+  platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp platform/SystemLibrary.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
 if(ZENTRIK_TESTS)
   target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
@@ -120,6 +122,7 @@ function(zentrik_win_test name)
   list(TRANSFORM ARG_LAYER APPEND _checked)
   target_link_libraries(${name} PRIVATE ${ARG_LAYER} GTest::gtest GTest::gtest_main)
   zentrik_wine_test(${name} ${CMAKE_SOURCE_DIR}/scripts/wine-exec.sh $<TARGET_FILE:${name}>)
+  set_property(GLOBAL APPEND PROPERTY ZENTRIK_WINDOWS_EXECUTABLES ${name})
 endfunction()
 
 # zentrik_win_test_at_dpi(NAME DPI): runs the test executable NAME once more, with its prefix's
@@ -187,11 +190,14 @@ foreach(dir ${ZENTRIK_TEST_DIRS})
   endif()
 endforeach()
 
-# The executable needs no DLL beyond Windows' own.
-add_test(NAME imports_are_system_dlls
-  COMMAND ${CMAKE_SOURCE_DIR}/tests/check_imports.sh $<TARGET_FILE:zentrik>)
+# The program and every Windows test executable import Windows' known DLLs alone.
+get_property(executables GLOBAL PROPERTY ZENTRIK_WINDOWS_EXECUTABLES)
+list(TRANSFORM executables PREPEND "$<TARGET_FILE:")
+list(TRANSFORM executables APPEND ">")
+add_test(NAME imports_are_known_dlls
+  COMMAND ${CMAKE_SOURCE_DIR}/tests/check_imports.sh $<TARGET_FILE:zentrik> ${executables})
 # Every GDI and USER object the program makes is made by a counting owner (see the soak test).
 add_test(NAME handles_made_only_by_owners
   COMMAND ${ZENTRIK_PYTHON3} ${CMAKE_SOURCE_DIR}/tests/check_handle_owners.py ${CMAKE_SOURCE_DIR}
           $<TARGET_FILE:zentrik> ${CMAKE_OBJDUMP})
-set_tests_properties(imports_are_system_dlls handles_made_only_by_owners PROPERTIES LABELS host)
+set_tests_properties(imports_are_known_dlls handles_made_only_by_owners PROPERTIES LABELS host)

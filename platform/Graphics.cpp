@@ -246,8 +246,9 @@ void TCanvas::Draw(int x, int y, const TBitmap& bitmap)
     BitBlt(FHandle, x, y, bitmap.GetWidth(), bitmap.GetHeight(), bitmap.FDC.Get(), 0, 0, SRCCOPY);
 }
 
-// The block is first cut to the bitmap, because TransparentBlt fails as a whole on Windows when
-// its source reaches outside the bitmap. clNone as the colour copies every pixel.
+// The block is first cut to the bitmap, because GdiTransparentBlt fails as a whole on Windows when
+// its source reaches outside the bitmap. It is gdi32's own (TransparentBlt of msimg32, which is no
+// known DLL and would be looked for beside the executable first, calls it). clNone as the colour copies every pixel.
 void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& src, TColor transparent)
 {
     const RECT whole{0, 0, bitmap.GetWidth(), bitmap.GetHeight()};
@@ -261,7 +262,7 @@ void TCanvas::DrawTransparent(int x, int y, const TBitmap& bitmap, const RECT& s
     if (transparent == clNone)
         BitBlt(FHandle, x, y, w, h, bitmap.FDC.Get(), block.left, block.top, SRCCOPY);
     else
-        TransparentBlt(FHandle, x, y, w, h, bitmap.FDC.Get(), block.left, block.top, w, h, ColorToRGB(transparent));
+        GdiTransparentBlt(FHandle, x, y, w, h, bitmap.FDC.Get(), block.left, block.top, w, h, ColorToRGB(transparent));
 }
 
 void TCanvas::CopyRect(const RECT& dest, const TCanvas& source, const RECT& src)

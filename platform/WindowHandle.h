@@ -5,6 +5,7 @@
 
 #include "platform/Handles.h"
 #include "platform/System.h"
+#include "platform/SystemLibrary.h"
 
 #include <windows.h>
 
@@ -48,7 +49,7 @@ std::vector<HWND> VisibleThreadWindows(HWND except);
 template <class F>
 F User32Function(const char* name)
 {
-    return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+    return SystemLibraryFunction<F>(L"user32.dll", name);
 }
 
 // A window's DPI: GetDpiForWindow where Windows has it, else the screen's LOGPIXELSX.

@@ -2,6 +2,7 @@
 // resource whose only table is 040904B0 (ZENTRIK_FOREIGN_TABLE), with no version resource, and with
 // the table but without its FileVersion key (ZENTRIK_NO_FILE_VERSION).
 #include "about/Aboutzal.h"
+#include "platform/SystemLibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -26,22 +27,34 @@ const char* const ResourceTitle = nullptr;
 const char* const ResourceCopyright = nullptr;
 #endif
 
+// version.dll is no known DLL: loaded from the system folder, as the program loads such DLLs.
+const auto VersionInfoSize =
+    SystemLibraryFunction<DWORD(WINAPI*)(LPCSTR, LPDWORD)>(L"version.dll", "GetFileVersionInfoSizeA");
+
 }  // namespace
 
 #if defined(ZENTRIK_FOREIGN_TABLE) || defined(ZENTRIK_NO_FILE_VERSION)
 namespace {
+
+const auto VersionInfo =
+    SystemLibraryFunction<BOOL(WINAPI*)(LPCSTR, DWORD, DWORD, LPVOID)>(L"version.dll", "GetFileVersionInfoA");
+const auto QueryValue =
+    SystemLibraryFunction<BOOL(WINAPI*)(LPCVOID, LPCSTR, LPVOID*, PUINT)>(L"version.dll", "VerQueryValueA");
 
 // The string value under a query path of the executable's version resource, or none.
 const char* VersionValue(const char* path)
 {
     static std::vector<char> block;
     DWORD handle = 0;
-    block.resize(GetFileVersionInfoSizeA(ExePath().c_str(), &handle));
-    if (block.empty() || !GetFileVersionInfoA(ExePath().c_str(), 0, static_cast<DWORD>(block.size()), block.data()))
+    EXPECT_TRUE(VersionInfoSize && VersionInfo && QueryValue) << "version.dll from the system folder";
+    if (!VersionInfoSize || !VersionInfo || !QueryValue)
+        return nullptr;
+    block.resize(VersionInfoSize(ExePath().c_str(), &handle));
+    if (block.empty() || !VersionInfo(ExePath().c_str(), 0, static_cast<DWORD>(block.size()), block.data()))
         return nullptr;
     void* value = nullptr;
     UINT length = 0;
-    return VerQueryValueA(block.data(), path, &value, &length) ? static_cast<const char*>(value) : nullptr;
+    return QueryValue(block.data(), path, &value, &length) ? static_cast<const char*>(value) : nullptr;
 }
 
 }  // namespace
@@ -63,8 +76,9 @@ TEST(VersionResource, HoldsTheTableWithoutFileVersion)
 #else
 TEST(VersionResource, IsAbsent)
 {
+    ASSERT_NE(VersionInfoSize, nullptr) << "version.dll from the system folder";
     DWORD handle = 0;
-    EXPECT_EQ(GetFileVersionInfoSizeA(ExePath().c_str(), &handle), 0u);
+    EXPECT_EQ(VersionInfoSize(ExePath().c_str(), &handle), 0u);
 }
 #endif
 
