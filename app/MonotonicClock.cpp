@@ -1,53 +1,113 @@
-// The stopwatch's clock: the choice of its reading source and the split of a reading into
-// seconds and milliseconds.
+// The stopwatch's clock: the reading source, the suspends its count leaves out, and the split of
+// a reading into seconds and milliseconds.
 #include "app/MonotonicClock.h"
+
+#include "platform/SystemLibrary.h"
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace {
 
-using InterruptTimeFunction = void(WINAPI*)(PULONGLONG);
 using CounterFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
+using WallFunction = void(WINAPI*)(FILETIME*);
 
-TClockSource& SourceInUse()
+constexpr std::int64_t TicksPerSecond = 10000000;  // 100 ns units
+
+// The source in use and what its readings have shown of the wall clock.
+struct ClockState {
+    TClockSource Source;
+    bool Read = false;  // a reading was taken
+    std::int64_t LastTicks = 0;  // the count at that reading, in 100 ns units
+    std::int64_t LastWall = 0;
+    std::int64_t Slept = 0;  // suspends counted, added to every reading
+    std::int64_t Pending = 0;  // a suspend seen and not yet counted
+    std::int64_t PendingFrom = 0;  // the count at the reading before the one that saw it
+    std::int64_t SetBack = 0;  // jumps back not yet made up for by a jump ahead
+    bool Announced = false;  // the system time was set since the last reading
+};
+
+ClockState& State()
 {
-    static TClockSource source = SystemClockSource();
-    return source;
+    static ClockState state{SystemClockSource()};
+    return state;
+}
+
+// count in 100 ns units, seconds and remainder apart so that nothing overflows at any uptime.
+std::int64_t Ticks(std::int64_t count, std::int64_t perSecond)
+{
+    return count / perSecond * TicksPerSecond + count % perSecond * TicksPerSecond / perSecond;
+}
+
+// Folds the move of the wall clock against the count since the last reading into the suspends.
+void FollowWallClock(ClockState& s, std::int64_t ticks, std::int64_t wall, bool countPendingNow)
+{
+    if (s.Read) {
+        const std::int64_t lead = (wall - s.LastWall) - (ticks - s.LastTicks);
+        if (s.Announced) {
+            s.Pending = 0;  // whatever moved since the suspend was seen is the announced change
+        } else if (lead < -SuspendGap) {
+            s.SetBack -= lead;
+        } else if (lead > SuspendGap) {
+            const std::int64_t madeUp = std::min(s.SetBack, lead);
+            s.SetBack -= madeUp;
+            if (lead > madeUp) {
+                if (s.Pending == 0)
+                    s.PendingFrom = s.LastTicks;
+                s.Pending += lead - madeUp;
+            }
+        }
+        if (s.Pending != 0 && (countPendingNow || ticks - s.PendingFrom >= SuspendGrace)) {
+            s.Slept += s.Pending;
+            s.Pending = 0;
+        }
+    }
+    s.Announced = false;
+    s.LastWall = wall;
+}
+
+ClockReading Reading(bool countPendingNow)
+{
+    ClockState& s = State();
+    if (!s.Source.Read)
+        return {};
+    const std::int64_t ticks = Ticks(s.Source.Read(), s.Source.PerSecond);
+    if (s.Source.ReadWall)
+        FollowWallClock(s, ticks, s.Source.ReadWall(), countPendingNow);
+    s.LastTicks = ticks;
+    s.Read = true;
+    const std::int64_t total = ticks + s.Slept;
+    return {std::int32_t(total / TicksPerSecond), std::int32_t(total % TicksPerSecond / 10000)};
 }
 
 }  // namespace
 
 TClockSource ChooseClockSource(TClockFunctionLookup lookup)
 {
-    if (const auto interruptTime = reinterpret_cast<InterruptTimeFunction>(lookup("QueryInterruptTimePrecise")))
-        return {[interruptTime] {
-                    ULONGLONG t = 0;
-                    interruptTime(&t);
-                    return std::int64_t(t);
-                },
-                10000000};  // 100 ns units
     const auto counter = reinterpret_cast<CounterFunction>(lookup("QueryPerformanceCounter"));
     const auto frequency = reinterpret_cast<CounterFunction>(lookup("QueryPerformanceFrequency"));
     LARGE_INTEGER f{};
     if (!counter || !frequency || !frequency(&f) || f.QuadPart <= 0)
         return {};
-    return {[counter] {
-                LARGE_INTEGER c{};
-                counter(&c);
-                return std::int64_t(c.QuadPart);
-            },
-            f.QuadPart};
+    TClockSource source{[counter] {
+                            LARGE_INTEGER c{};
+                            counter(&c);
+                            return std::int64_t(c.QuadPart);
+                        },
+                        f.QuadPart};
+    if (const auto wall = reinterpret_cast<WallFunction>(lookup("GetSystemTimePreciseAsFileTime")))
+        source.ReadWall = [wall] {
+            FILETIME t{};
+            wall(&t);
+            return std::int64_t((ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime);
+        };
+    return source;
 }
 
 void* LookUpSystemClockFunction(const char* name)
 {
-    // kernel32, where Windows documents QueryInterruptTimePrecise, then kernelbase, which
-    // implements the API set it belongs to. Both are loaded in every process.
-    for (const char* module : {"kernel32.dll", "kernelbase.dll"})
-        if (const HMODULE m = GetModuleHandleA(module))
-            if (const FARPROC f = GetProcAddress(m, name))
-                return reinterpret_cast<void*>(f);
-    return nullptr;
+    return SystemLibraryFunction(L"kernel32.dll", name);
 }
 
 TClockSource SystemClockSource()
@@ -58,17 +118,23 @@ TClockSource SystemClockSource()
 
 TClockSource UseClockSource(TClockSource source)
 {
-    TClockSource previous = std::move(SourceInUse());
-    SourceInUse() = std::move(source);
+    ClockState& s = State();
+    TClockSource previous = std::move(s.Source);
+    s = ClockState{std::move(source)};
     return previous;
 }
 
 ClockReading ReadMonotonicClock()
 {
-    const TClockSource& source = SourceInUse();
-    if (!source.Read)
-        return {};
-    const std::int64_t count = source.Read();
-    // Whole seconds and the remainder apart, so that nothing overflows however long the uptime.
-    return {std::int32_t(count / source.PerSecond), std::int32_t(count % source.PerSecond * 1000 / source.PerSecond)};
+    return Reading(false);
+}
+
+ClockReading ReadMonotonicClockForStart()
+{
+    return Reading(true);
+}
+
+void AnnounceTimeChange()
+{
+    State().Announced = true;
 }

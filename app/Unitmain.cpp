@@ -85,6 +85,8 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         ApplyPosition();  // centred now: a program closed before the window shows stores that place
     SetCaption(AboutZal->MakeFormCaption());
     Application->SetTitle(AboutZal->GetTitle());
+    // The application window, unowned, has every broadcast WM_TIMECHANGE, also while minimized.
+    Application->OnTimeChange = [](TObject*) { AnnounceTimeChange(); };
     // Forms show only from Run, Show or ShowModal, so on the first start the modal about box
     // comes up and goes before the main window is first shown.
     if (AboutZal->FFirstRun)
@@ -128,7 +130,23 @@ void TFormMain::ShowChanges(const TextChanges& changes)
 
 void TFormMain::ButtonStartClick(TObject*)
 {
-    ShowChanges(MainStopwatch.StartStop(ReadMonotonicClock()));
+    // A stop takes no reading: the run ends at its last tick.
+    ShowChanges(MainStopwatch.StartStop(MainStopwatch.GetRunning() ? ClockReading{} : ReadMonotonicClockForStart()));
+    UpdateTimerResolution();
+}
+
+void TFormMain::UpdateTimerResolution()
+{
+    const bool shown = HandleAllocated() && IsWindowVisible(GetHandle()) && !IsIconic(GetHandle());
+    FTimerResolution.Request(!FEnded && MainStopwatch.GetRunning() && shown);
+}
+
+LRESULT TFormMain::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = TForm::WndProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_WINDOWPOSCHANGED)  // after every show, hide, minimize and restore
+        UpdateTimerResolution();
+    return result;
 }
 
 void TFormMain::ButtonLapClick(TObject*)
@@ -151,6 +169,9 @@ void TFormMain::ButtonAboutClick(TObject*)
 // its about component are whole (a form whose layout failed to load never fires it).
 void TFormMain::FormDestroy(TObject*)
 {
+    // The end of the session comes here too, and then the process ends with no window destroyed.
+    FEnded = true;
+    UpdateTimerResolution();
     const PositionLock lock(AboutZal->GetTitle());
     AboutZal->Open();
     AboutZal->Write("FormMainTop", GetTop(), irRegOnly);

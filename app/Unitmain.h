@@ -9,6 +9,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
+#include "platform/TimerResolution.h"
 #include "stopwatch/Stopwatch.h"
 
 // The application title from start-up until the window is created.
@@ -46,10 +47,22 @@ public:
     // Fits the long-run labels to their design texts at the window's new DPI.
     void DpiChanged() override;
 
+protected:
+    // Follows the window's showing, hiding and minimizing with the timer resolution request.
+    LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
+
 private:
     // Copies each text the operation wrote to its control or to the application title, and
     // paints the changed controls at once.
     void ShowChanges(const TextChanges& changes);
+    // Holds the finer timer resolution while the stopwatch runs and its window is shown, not
+    // minimized; gives it back otherwise.
+    void UpdateTimerResolution();
+
+    // 1 ms: a USER timer is checked at each tick of the system's clock, so it comes up to one
+    // tick late; at 1 ms the 20 ms timer comes every 20 to 21 ms, 50 times a second.
+    TTimerResolution FTimerResolution{1};
+    bool FEnded = false;  // FormDestroy ran: the program is ending
 };
 
 extern TFormMain* FormMain;

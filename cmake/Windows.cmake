@@ -23,7 +23,7 @@ zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
   platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
   platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
-  platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp platform/SystemLibrary.cpp)
+  platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp platform/SystemLibrary.cpp platform/TimerResolution.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
 if(ZENTRIK_TESTS)
   target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})

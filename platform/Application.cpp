@@ -209,6 +209,10 @@ LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 c->BeforeDestruction();
         }
         return 0;
+    case WM_TIMECHANGE:
+        if (OnTimeChange)
+            OnTimeChange(this);
+        return 0;
     case WM_SYSCOMMAND:
         switch (wParam & 0xFFF0) {
         case SC_MINIMIZE: Minimize(); return 0;

@@ -63,6 +63,10 @@ public:
     void ShowException(const std::exception& e);
     // Reports an exception that escaped an event handler; the program goes on.
     void HandleException(const std::exception& e) { ShowException(e); }
+    // Fired when the system time was set (WM_TIMECHANGE, which Windows broadcasts to every
+    // top-level window, this unowned one among them even while hidden).
+    TNotifyEvent OnTimeChange;
+
     // Replaces the message box of ShowException (tests); an empty hook restores it.
     std::function<void(const AnsiString& text, const AnsiString& caption)> MessageBoxHook;
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End to end, in a Linux time namespace whose CLOCK_BOOTTIME runs 40,000 s ahead of its
 # CLOCK_MONOTONIC, as after eleven hours of sleep, with a Wine prefix and server of its own
-# started there: which system clock the stopwatch reads, and whether that clock counts the time
-# asleep. On Windows the interrupt time counts it; what a Wine does is shown, not assumed.
+# started there: whether the performance counter, which the stopwatch reads, counts the time
+# asleep. On Windows it does by the documentation; what a Wine does is shown, not assumed (where
+# it does not, the stopwatch sees a suspend through the wall clock: e2e_timechange).
 # Usage: clock_e2e.sh WORK_DIR CLOCKPROBE_EXE
 set -u
 ahead=40000
@@ -17,26 +18,18 @@ fi
 run_in_fresh_prefix "$1" "$0" "$@"
 PROBE=$2
 
-read -r source reading <<<"$(probe)"
+read -r reading <<<"$(probe)"
 # CLOCK_BOOTTIME as this namespace sees it; CLOCK_MONOTONIC, which the namespace leaves as it is,
 # from the kernel's timer list.
 boottime=$(cut -d. -f1 /proc/uptime)
 monotonic=$(awk '/^now at/ { print int($3 / 1e9); exit }' /proc/timer_list)
-echo "clock: $source, reading $reading s; CLOCK_BOOTTIME $boottime s, CLOCK_MONOTONIC $monotonic s"
+echo "clock: reading $reading s; CLOCK_BOOTTIME $boottime s, CLOCK_MONOTONIC $monotonic s"
+[[ "$reading" =~ ^[0-9]+$ ]] || { echo "FAIL: the probe printed no reading" >&2; exit 1; }
 near() { [ $(($1 - $2)) -le 60 ] && [ $(($2 - $1)) -le 60 ]; }
-case "$source" in
-  interrupt) name="the interrupt time (QueryInterruptTimePrecise)" ;;
-  counter) name="the performance counter" ;;
-  *) echo "FAIL: the probe printed no reading" >&2; exit 1 ;;
-esac
 if near "$reading" "$boottime"; then
-  echo "ok: $name counts the time asleep"
+  echo "ok: the performance counter counts the time asleep, as on Windows"
 elif near "$reading" "$monotonic"; then
-  if [ "$source" = interrupt ]; then
-    echo "not possible on this platform: under this Wine $name follows CLOCK_MONOTONIC, so a run does not count the time the machine sleeps (on Windows it does)"
-  else
-    echo "ok: $name leaves the time asleep out, as on Windows"
-  fi
+  echo "ok: under this Wine the performance counter follows CLOCK_MONOTONIC and leaves the time asleep out (on Windows it counts it); the stopwatch sees a suspend there through the wall clock"
 else
   echo "FAIL: the reading follows neither CLOCK_BOOTTIME nor CLOCK_MONOTONIC" >&2
   exit 1

@@ -1,5 +1,4 @@
-// Test probe: prints the stopwatch clock's source ("interrupt" or "counter") and its reading in
-// whole seconds, as the program reads it.
+// Test probe: prints the stopwatch clock's reading in whole seconds, as the program reads it.
 //   clockprobe
 #include "app/MonotonicClock.h"
 
@@ -7,8 +6,7 @@
 
 int main()
 {
-    const char* source = LookUpSystemClockFunction("QueryInterruptTimePrecise") ? "interrupt" : "counter";
     const ClockReading now = ReadMonotonicClock();
-    std::printf("%s %ld\n", source, long(now.Seconds));
+    std::printf("%ld\n", long(now.Seconds));
     return 0;
 }

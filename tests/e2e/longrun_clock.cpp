@@ -7,15 +7,16 @@ namespace {
 const bool Installed = [] {
     static const TClockSource real = SystemClockSource();
     static bool started = false;
-    UseClockSource({[] {
-                        const std::int64_t now = real.Read();
-                        if (!started) {
-                            started = true;
-                            return now;
-                        }
-                        return now + 1000 * 60 * real.PerSecond;
-                    },
-                    real.PerSecond});
+    TClockSource jumping = real;
+    jumping.Read = [] {
+        const std::int64_t now = real.Read();
+        if (!started) {
+            started = true;
+            return now;
+        }
+        return now + 1000 * 60 * real.PerSecond;
+    };
+    UseClockSource(jumping);
     return true;
 }();
 }  // namespace

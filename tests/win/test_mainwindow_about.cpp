@@ -348,3 +348,83 @@ TEST_F(MainWindowAbout, ThePositionNeverGoesToTheIniFile)
     }
     DeleteFileW(ini.c_str());
 }
+
+namespace {
+// Stands in for winmm's pair of timer resolution calls, counting them, for one scope.
+class CountedPeriodRequests {
+public:
+    CountedPeriodRequests() : FReal(UseTimerPeriodFunctions({&Begin, &End})) { Begun = Ended = 0; }
+    CountedPeriodRequests(const CountedPeriodRequests&) = delete;
+    CountedPeriodRequests& operator=(const CountedPeriodRequests&) = delete;
+    ~CountedPeriodRequests() { UseTimerPeriodFunctions(FReal); }
+
+    static inline int Begun = 0;
+    static inline int Ended = 0;
+
+private:
+    static UINT WINAPI Begin(UINT period)
+    {
+        ++Begun;
+        Period = period;
+        return 0;
+    }
+    static UINT WINAPI End(UINT period)
+    {
+        ++Ended;
+        EXPECT_EQ(period, Period) << "each end names the period its begin asked for";
+        return 0;
+    }
+
+    static inline UINT Period = 0;
+    TTimerPeriodFunctions FReal;
+};
+}  // namespace
+
+TEST_F(MainWindowAbout, TheFinerTimerResolutionIsHeldWhileRunningShownAndGivenBackOnEveryOtherPath)
+{
+    ASSERT_TRUE(OwnedRegistryKey::CreateKey(OwnedRegistryKey::ProductKey));
+    const CountedPeriodRequests requests;
+    // held: begun and not yet ended; begun: all begun so far.
+    auto expect = [](const char* when, int held, int begun) {
+        EXPECT_EQ(CountedPeriodRequests::Begun - CountedPeriodRequests::Ended, held) << when;
+        EXPECT_EQ(CountedPeriodRequests::Begun, begun) << when;
+    };
+    {
+        auto form = Start();
+        expect("shown, stopped", 0, 0);
+        ClickButton(*form->ButtonStart);
+        expect("started", 1, 1);
+        ClickButton(*form->ButtonStart);
+        expect("stopped", 0, 1);
+        ClickButton(*form->ButtonStart);
+        expect("started again", 1, 2);
+        Application->Minimize();
+        expect("minimized", 0, 2);
+        Application->Restore();
+        expect("restored", 1, 3);
+        ShowWindow(form->GetHandle(), SW_MINIMIZE);  // as another program may
+        expect("the window itself minimized", 0, 3);
+        ShowWindow(form->GetHandle(), SW_RESTORE);
+        expect("the window itself restored", 1, 4);
+        {
+            DuringAboutBox driver([&] { expect("the about box up, the stopwatch running behind it", 1, 4); });
+            ClickButton(*form->ButtonAbout);
+            EXPECT_EQ(driver.Showings(), 1);
+        }
+        expect("the about box gone", 1, 4);
+        // What Windows sends at logoff; then it ends the process, with no window destroyed.
+        const HWND app = Application->GetHandle();
+        SendMessageA(app, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
+        SendMessageA(app, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+        expect("the end of the session", 0, 4);
+        form->SetBounds(100, 100, form->GetWidth(), form->GetHeight());
+        expect("a move after the end of the session", 0, 4);
+    }
+    MainStopwatch = Stopwatch();  // the first window's run is over with its session
+    {
+        auto form = Start();
+        ClickButton(*form->ButtonStart);
+        expect("running in a window made again", 1, 5);
+    }
+    expect("the window destroyed while running", 0, 5);
+}

@@ -1,5 +1,6 @@
 // The stopwatch's clock: millisecond readings that never go back and follow real time; a run
-// across sleep counts the time asleep, a change of the system time counts nothing.
+// across a suspend counts it once, whether or not the counter counts it, and a change of the system
+// time counts nothing.
 #include "app/MonotonicClock.h"
 
 #include <windows.h>
@@ -33,36 +34,34 @@ std::int64_t DisagreementOverAWhile()
     return std::llabs(MillisBetween(start, now) - std::int64_t(ticks - ticksAtStart));
 }
 
-// A simulated system with the three clocks a stopwatch could read: the interrupt time counts
-// time asleep, the performance counter (3 MHz) does not, and the wall clock follows sleep and
-// changes of the system time alike. All start a day after the system's start.
+// A simulated system with the two clocks the stopwatch reads: the performance counter (3 MHz),
+// which counts time asleep as Windows documents it or stops while the machine sleeps as under
+// Wine, and the wall clock, which follows sleep and changes of the system time alike. Both start a
+// day after the system's start.
 struct FakeSystem {
-    static inline ULONGLONG InterruptTime = 0;  // 100 ns units
     static inline LONGLONG Counter = 0;
     static inline ULONGLONG WallTime = 0;  // 100 ns units
-    static inline bool HasInterruptTime = true;
+    static inline bool CounterCountsSleep = true;
 
-    static void Reset(bool hasInterruptTime)
+    static void Reset(bool counterCountsSleep)
     {
-        InterruptTime = 864000000000ULL;
         Counter = 259200000000LL;
         WallTime = 133000000000000000ULL;
-        HasInterruptTime = hasInterruptTime;
+        CounterCountsSleep = counterCountsSleep;
     }
     static void Run(std::int64_t ms)
     {
-        InterruptTime += ms * 10000;
         Counter += ms * 3000;
         WallTime += ms * 10000;
     }
     static void Sleep(std::int64_t ms)
     {
-        InterruptTime += ms * 10000;
+        if (CounterCountsSleep)
+            Counter += ms * 3000;
         WallTime += ms * 10000;
     }
     static void ChangeSystemTime(std::int64_t ms) { WallTime += ms * 10000; }
 
-    static void WINAPI QueryInterruptTimePrecise(PULONGLONG t) { *t = InterruptTime; }
     static BOOL WINAPI QueryPerformanceCounter(LARGE_INTEGER* c)
     {
         c->QuadPart = Counter;
@@ -81,8 +80,6 @@ struct FakeSystem {
 
     static void* Lookup(const char* name)
     {
-        if (HasInterruptTime && std::strcmp(name, "QueryInterruptTimePrecise") == 0)
-            return reinterpret_cast<void*>(&QueryInterruptTimePrecise);
         if (std::strcmp(name, "QueryPerformanceCounter") == 0)
             return reinterpret_cast<void*>(&QueryPerformanceCounter);
         if (std::strcmp(name, "QueryPerformanceFrequency") == 0)
@@ -96,9 +93,9 @@ struct FakeSystem {
 // Reads the clock through the source chosen from the fake system, for one test.
 class ClockOverFakeSystem {
 public:
-    explicit ClockOverFakeSystem(bool hasInterruptTime)
+    explicit ClockOverFakeSystem(bool counterCountsSleep)
     {
-        FakeSystem::Reset(hasInterruptTime);
+        FakeSystem::Reset(counterCountsSleep);
         FPrevious = UseClockSource(ChooseClockSource(FakeSystem::Lookup));
     }
     ~ClockOverFakeSystem() { UseClockSource(FPrevious); }
@@ -108,6 +105,20 @@ public:
 private:
     TClockSource FPrevious;
 };
+
+// Ticks every 20 ms for ms, as the main window's timer does.
+void RunTicking(Stopwatch& sw, std::int64_t ms)
+{
+    for (std::int64_t t = 0; t < ms; t += 20) {
+        FakeSystem::Run(20);
+        sw.Tick(ReadMonotonicClock());
+    }
+}
+
+constexpr std::int64_t Hour = 3600000;
+
+// The run a case's event goes on ticking in.
+Stopwatch* CurrentRun = nullptr;
 
 }  // namespace
 
@@ -121,52 +132,94 @@ TEST(MonotonicClock, ReadingsAreWellFormedNeverGoBackAndFollowRealTime)
     EXPECT_LE(best, 20) << "milliseconds of disagreement with GetTickCount64 over 300 ms";
 }
 
-// The interrupt time is found wherever the system exports it, from kernel32 (Windows 10 on) or
-// from kernelbase only (Wine 10); Wine 8 exports it from neither. Under Wine both sources count
-// the same, so the lookup is what shows which one the clock reads.
-TEST(MonotonicClock, FindsQueryInterruptTimePreciseInKernel32OrKernelbase)
+// The program's own source reads both clocks of the system, so that it can see a suspend.
+TEST(MonotonicClock, TheSystemsSourceReadsTheCounterAndTheWallClock)
 {
-    void* exported = nullptr;
-    for (const char* module : {"kernel32.dll", "kernelbase.dll"})
-        if (const HMODULE m = GetModuleHandleA(module); m && !exported)
-            exported = reinterpret_cast<void*>(GetProcAddress(m, "QueryInterruptTimePrecise"));
-    EXPECT_EQ(LookUpSystemClockFunction("QueryInterruptTimePrecise"), exported);
-    EXPECT_NE(LookUpSystemClockFunction("QueryPerformanceCounter"), nullptr);
+    const TClockSource source = SystemClockSource();
+    EXPECT_TRUE(source.Read);
+    EXPECT_TRUE(source.ReadWall);
     EXPECT_EQ(LookUpSystemClockFunction("NoSuchClockFunction"), nullptr);
-    std::printf("QueryInterruptTimePrecise %s\n",
-                exported ? "exported: the clock reads the interrupt time"
-                         : "not exported: the clock reads the performance counter");
 }
 
-TEST(MonotonicClock, ARunCountsTimeAsleepWhereTheSystemCanAndNeverAChangeOfTheSystemTime)
+// A run of 4 s awake, through which something happens after the first second; a change of the
+// time announced before the next tick, or only after it (the tick came while the system was
+// still broadcasting the change).
+TEST(MonotonicClock, ARunCountsASuspendOnceAndNeverAChangeOfTheSystemTime)
 {
+    enum Announce { Never, BeforeTheNextTick, AfterTheNextTick };
     struct Case {
-        const char* System;
-        bool HasInterruptTime;
-        std::int64_t Counted;  // of 1234 ms awake, 2 hours asleep, a 1 hour change of the time
+        const char* What;
+        bool CounterCountsSleep;
+        void (*Event)();
+        Announce Announced;
+        std::int64_t Counted;  // beyond the 4000 ms awake around the event
     };
     const Case cases[] = {
-        {"Windows 10 on", true, 1234 + 7200000},
-        {"without interrupt time (Wine 8, older Windows)", false, 1234},
+        {"a suspend, the counter stopping (Wine)", false, [] { FakeSystem::Sleep(2 * Hour); }, Never, 2 * Hour},
+        {"a suspend, the counter counting it (Windows)", true, [] { FakeSystem::Sleep(2 * Hour); }, Never, 2 * Hour},
+        {"a suspend shorter than the gap", false, [] { FakeSystem::Sleep(1500); }, Never, 0},
+        {"the time set ahead, announced", false, [] { FakeSystem::ChangeSystemTime(Hour); }, BeforeTheNextTick, 0},
+        {"the time set ahead, announced after a tick", true, [] { FakeSystem::ChangeSystemTime(Hour); },
+         AfterTheNextTick, 0},
+        {"the time set back, announced", false, [] { FakeSystem::ChangeSystemTime(-Hour); }, BeforeTheNextTick, 0},
+        {"the time set back unannounced", false, [] { FakeSystem::ChangeSystemTime(-Hour); }, Never, 0},
+        {"the time set back, then ahead again, unannounced", false,
+         [] {
+             FakeSystem::ChangeSystemTime(-Hour);
+             RunTicking(*CurrentRun, 100);
+             FakeSystem::ChangeSystemTime(Hour);
+         },
+         Never, 100},
+        {"the time set ahead unannounced (as under Wine)", false, [] { FakeSystem::ChangeSystemTime(Hour); }, Never,
+         Hour},
+        {"a suspend, then the time set back announced", false,
+         [] {
+             FakeSystem::Sleep(Hour);
+             RunTicking(*CurrentRun, 3000);
+             FakeSystem::ChangeSystemTime(-2 * Hour);
+             AnnounceTimeChange();
+         },
+         Never, Hour + 3000},
     };
     for (const Case& c : cases) {
-        const ClockOverFakeSystem clock(c.HasInterruptTime);
+        const ClockOverFakeSystem clock(c.CounterCountsSleep);
         Stopwatch sw;
-        sw.StartStop(ReadMonotonicClock());
-        FakeSystem::Run(1000);
-        sw.Tick(ReadMonotonicClock());
-        FakeSystem::Sleep(7200000);
-        FakeSystem::ChangeSystemTime(-3600000);
-        FakeSystem::Run(234);
-        sw.Tick(ReadMonotonicClock());
-        sw.StartStop(ReadMonotonicClock());
-        EXPECT_EQ(sw.GetTotalMs(), c.Counted) << c.System;
+        CurrentRun = &sw;
+        sw.StartStop(ReadMonotonicClockForStart());
+        RunTicking(sw, 1000);
+        c.Event();
+        if (c.Announced == BeforeTheNextTick)
+            AnnounceTimeChange();
+        RunTicking(sw, 20);
+        if (c.Announced == AfterTheNextTick)
+            AnnounceTimeChange();
+        RunTicking(sw, 2980);
+        sw.StartStop({});
+        EXPECT_EQ(sw.GetTotalMs(), 4000 + c.Counted) << c.What;
     }
+    CurrentRun = nullptr;
+}
+
+// What the clock counted while the stopwatch stood still stays out of the next run.
+TEST(MonotonicClock, ASuspendWhileStoppedIsNotInTheRun)
+{
+    const ClockOverFakeSystem clock(false);
+    Stopwatch sw;
+    sw.StartStop(ReadMonotonicClockForStart());
+    RunTicking(sw, 1000);
+    sw.StartStop({});
+    FakeSystem::Run(500);
+    FakeSystem::Sleep(2 * Hour);
+    FakeSystem::Run(500);
+    sw.StartStop(ReadMonotonicClockForStart());
+    RunTicking(sw, 3000);
+    sw.StartStop({});
+    EXPECT_EQ(sw.GetTotalMs(), 4000);
 }
 
 TEST(MonotonicClock, ReadingsSplitTheSourcesCountIntoSecondsAndMilliseconds)
 {
-    const ClockOverFakeSystem clock(false);
+    const ClockOverFakeSystem clock(true);
     FakeSystem::Counter = 3000000LL * 86400 + 1234567;  // a day, 0.411 522 s
     const ClockReading r = ReadMonotonicClock();
     EXPECT_EQ(r.Seconds, 86400);
