@@ -5,7 +5,7 @@
 # WINEDLLOVERRIDES giving those names the order Windows gives a DLL that is not a known DLL: the
 # program's folder first. None may be loaded while the program starts (its first start shows the
 # about box), runs, shows the about box again and ends. A name that Wine itself loads before a
-# program's first line can run (seen with FIRSTLINE_EXE, which ends there) is left out and said so.
+# program's first line can run (seen with FIRSTLINE_EXE, which ends there) is said so and taken away.
 # Usage: planted_e2e.sh WORK_DIR ZENTRIK_EXE WINPROBE_EXE FIRSTLINE_EXE PLANTED_DIR
 set -u
 . "$(dirname "$0")/e2e.sh"
@@ -52,7 +52,9 @@ for name in $names; do
   if [ -e "$folder/$name.dll.loaded" ]; then
     wines_own+=" $name"
     echo "not possible on this platform: this Wine loads the planted $name.dll before a program's first line can run (firstline.exe ends there), so no program can keep it out; the other names are checked"
-    rm -f "$folder/$name.dll.loaded"
+    # Taken away: loaded in place of Wine's own, it changes what else Wine loads (under Wine 8 a
+    # planted version.dll kept user32 from loading uxtheme).
+    rm -f "$folder/$name.dll.loaded" "$folder/$name.dll"
   fi
 done
 wines_own+=" "
