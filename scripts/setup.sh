@@ -10,7 +10,7 @@ packages=(
 )
 [ "${1:-}" = program ] || packages+=(
   g++ python3
-  xvfb xdotool x11-utils imagemagick fonts-liberation
+  xvfb xdotool x11-utils imagemagick fonts-liberation libfaketime
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-dev clang-format-14
 )

@@ -14,6 +14,9 @@
 //   winprobe hold MUTEX EVENT          owns the mutex, prints "held", and lets it go when the
 //                                      event is set (by winprobe set EVENT) or after 60 s
 //   winprobe set EVENT
+//   winprobe timechange FILE TEXT      writes TEXT into FILE (a test's stand-in for the system
+//                                      time, see timechange_e2e.sh), then broadcasts WM_TIMECHANGE
+//                                      as Windows does when a program sets the time
 #include <windows.h>
 
 #include <cstdio>
@@ -163,6 +166,19 @@ int main(int argc, char** argv)
         if (event)
             CloseHandle(event);
         return set ? 0 : 1;
+    }
+    if (argc == 4 && std::strcmp(argv[1], "timechange") == 0) {
+        const HANDLE file = CreateFileA(argv[2], GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        const DWORD length = DWORD(std::strlen(argv[3]));
+        const bool ok =
+            file != INVALID_HANDLE_VALUE && WriteFile(file, argv[3], length, &written, nullptr) && written == length;
+        if (file != INVALID_HANDLE_VALUE)
+            CloseHandle(file);
+        if (!ok)
+            return 1;
+        SendMessageTimeoutA(HWND_BROADCAST, WM_TIMECHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        return 0;
     }
     std::fprintf(stderr, "usage: see the top of winprobe.cpp\n");
     return 2;
