@@ -14,6 +14,9 @@ using CounterFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
 using WallFunction = void(WINAPI*)(FILETIME*);
 
 constexpr std::int64_t TicksPerSecond = 10000000;  // 100 ns units
+// A lead of the wall clock that is a suspend, and how long it waits for an announcement.
+constexpr std::int64_t SuspendGap = 2 * TicksPerSecond;
+constexpr std::int64_t SuspendGrace = 2 * TicksPerSecond;
 
 // The source in use and what its readings have shown of the wall clock.
 struct ClockState {

@@ -44,16 +44,14 @@ TClockSource UseClockSource(TClockSource source);
 // The present reading of the source in use, with the suspends seen so far added. Between two
 // readings the wall clock and the count move alike but for a suspend that the count leaves out
 // (the wall clock then leads by its length) and a change of the system time (the wall clock jumps
-// either way). A lead of more than SuspendGap is taken for a suspend, and added once it has stood
-// SuspendGrace of count since the reading before it with no change of the time announced
-// (AnnounceTimeChange): the announcement of a change that the system is still broadcasting comes
-// in time. A jump back is never counted, and a later jump ahead first makes up for it, so a
-// reading never goes back. A stop within SuspendGrace after a suspend leaves it out of the run.
+// either way). A lead of more than 2 s is taken for a suspend, and added once it has stood 2 s of
+// count since the reading before it with no change of the time announced (AnnounceTimeChange):
+// the announcement of a change that the system is still broadcasting comes in time. A jump back is
+// never counted, and a later jump ahead first makes up for it, so a reading never goes back. A
+// stop within those 2 s after a suspend leaves it out of the run.
 ClockReading ReadMonotonicClock();
-inline constexpr std::int64_t SuspendGap = 2 * 10000000;  // 100 ns units
-inline constexpr std::int64_t SuspendGrace = 2 * 10000000;
 
-// The reading that starts a run: as ReadMonotonicClock, but a suspend still in its grace is added
+// The reading that starts a run: as ReadMonotonicClock, but a suspend still waiting its 2 s is added
 // at once. It lies before the run, so it cannot count in it, while a later reading of the run
 // would otherwise add it to the run.
 ClockReading ReadMonotonicClockForStart();
