@@ -9,8 +9,9 @@ add_link_options(-static -static-libgcc -static-libstdc++)
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
 # Windows' known DLLs only, which are never looked for beside the executable; any other DLL is
-# loaded from the system folder at run time (platform/SystemLibrary).
-set(ZENTRIK_WIN_LIBS gdi32 user32 shell32 advapi32 kernel32)
+# loaded from the system folder at run time (platform/SystemLibrary). ole32 and oleaut32 carry
+# the accessible objects (platform/AccessibleObject), oleacc is loaded.
+set(ZENTRIK_WIN_LIBS gdi32 user32 shell32 advapi32 ole32 oleaut32 kernel32)
 # Without the tests (ZENTRIK_TESTS OFF, as scripts/run.sh builds) only the program is built: no
 # GoogleTest, no python3.
 option(ZENTRIK_TESTS "Build the Windows tests" ON)
@@ -21,7 +22,7 @@ set(ZENTRIK_CHECKED_LAYERS ${ZENTRIK_TESTS})
 # that tests link the very code the program runs.
 zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
-  platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
+  platform/AccessibleObject.cpp platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
   platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp platform/SystemLibrary.cpp platform/TimerResolution.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
@@ -148,10 +149,12 @@ if(TEST test_settings)
   set_tests_properties(test_settings PROPERTIES FIXTURES_REQUIRED small_disk
                        ENVIRONMENT ZENTRIK_SMALL_DISK=${small_disk})
 endif()
-# The layouts' scaling once more at 150 % and 200 %; the long-run texts and the design's relations
-# between texts also at the scales between and beyond (125 %, 175 %, 250 %).
+# The layouts' scaling and the accessible objects' locations once more at 150 % and 200 %; the
+# long-run texts and the design's relations between texts also at the scales between and beyond
+# (125 %, 175 %, 250 %).
 foreach(dpi 144 192)
   zentrik_win_test_at_dpi(test_scaling ${dpi})
+  zentrik_win_test_at_dpi(test_accessibility ${dpi})
 endforeach()
 foreach(dpi 120 144 168 192 240)
   zentrik_win_test_at_dpi(test_longrun ${dpi})

@@ -197,8 +197,16 @@ void TControl::SetColor(TColor value)
 
 void TControl::SetCaption(const AnsiString& value)
 {
-    if (ChangeValue(FCaption, value))
-        TextChanged();
+    if (!ChangeValue(FCaption, value))
+        return;
+    TextChanged();
+    AccessibleTextChanged(*this);
+}
+
+void TControl::AccessibleTextChanged(TControl& control)
+{
+    if (FParent)
+        FParent->AccessibleTextChanged(control);
 }
 
 void TControl::SetParentFont(bool value)
@@ -763,6 +771,11 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             if (SetCursorFor(p))
                 return TRUE;
         }
+        break;
+    case WM_GETOBJECT:
+        // A panel has no accessible object of its own: its form's object holds its controls.
+        if (static_cast<LONG>(lParam) == OBJID_CLIENT && GetParent())
+            return SendMessageA(GetAncestor(hwnd, GA_ROOT), msg, wParam, lParam);
         break;
     case WM_NCDESTROY:
         FHandle.Release();  // destroyed by Windows with its parent

@@ -58,6 +58,10 @@ public:
     void SetColor(TColor value);
     AnsiString GetCaption() const { return FCaption; }
     void SetCaption(const AnsiString& value);
+    // What a screen reader calls the control where its caption does not say it (a button with
+    // only a picture, a text that is a value): platform/AccessibleObject.h.
+    const AnsiString& GetAccessibleName() const { return FAccessibleName; }
+    void SetAccessibleName(const AnsiString& value) { FAccessibleName = value; }
 
     // The control's font. Changing it makes the control stop following its parent's font.
     TFont& GetFont() { return FFont; }
@@ -113,6 +117,9 @@ protected:
     virtual void VisibleChanged() = 0;
     virtual void EnabledChanged() { Invalidate(); }
     virtual void TextChanged();
+    // The caption of control (this one or a child's) changed, which screen readers may hold: the
+    // parent passes it on to its form.
+    virtual void AccessibleTextChanged(TControl& control);
     virtual void FontChanged();
     // Fits the control to its content; called while AutoSize is on and the content changes.
     virtual void AdjustSize() {}
@@ -164,6 +171,7 @@ private:
     TCursor FCursor = crDefault;
     TColor FColor = clBtnFace;
     AnsiString FCaption;
+    AnsiString FAccessibleName;
     TFont FFont;
     bool FParentFont = true;
     bool FTakingParentFont = false;

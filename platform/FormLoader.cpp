@@ -141,6 +141,7 @@ void AddControlProperties(TClassInfo& info)
         c.SetCursor(v.AsEnum({{"crDefault", crDefault}, {"crArrow", crArrow}, {"crHandPoint", crHandPoint}}));
     });
     info.Add<TControl>("OnClick", [](TControl& c, const TLayoutValue& v) { c.OnClick = v.AsEvent(); });
+    info.Add<TControl>("AccessibleName", [](TControl& c, const TLayoutValue& v) { c.SetAccessibleName(v.AsString()); });
 }
 
 void AddTextProperties(TClassInfo& info)

@@ -60,7 +60,7 @@ private:
 
 // The stored properties shared by the control classes.
 void AddControlProperties(TClassInfo& info);  // Left Top Width Height Align Anchors AutoSize
-                                              // Visible Enabled Cursor OnClick
+                                              // Visible Enabled Cursor OnClick AccessibleName
 void AddTextProperties(TClassInfo& info);  // Caption Color ParentFont Font.*
 
 // What a form class tells the loader: its class name, its fields by component name and its

@@ -49,6 +49,7 @@ TForm::TForm(TComponent* Owner) : TWinControl(Owner)
 
 TForm::~TForm()
 {
+    FAccessible.Disconnect();  // a client may hold the object longer
     DestroyComponents();
     if (Application->FMainForm == this)
         Application->FMainForm = nullptr;
@@ -398,6 +399,8 @@ constexpr UINT WM_CHECKDPI = WM_APP + 2;
 
 LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (const std::optional<LRESULT> handled = FAccessible.Message(msg, wParam, lParam))
+        return *handled;
     switch (msg) {
     case WM_CLOSE: Close(); return 0;
     case WM_SYSCOMMAND: {

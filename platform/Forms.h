@@ -2,6 +2,7 @@
 // scale, and modal runs. The application object that owns them: platform/Application.h.
 #pragma once
 
+#include "platform/AccessibleObject.h"
 #include "platform/Application.h"
 #include "platform/Controls.h"
 
@@ -100,6 +101,8 @@ protected:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     void VisibleChanged() override;
     void TextChanged() override;
+    // Tells the form's accessible object.
+    void AccessibleTextChanged(TControl& control) override { FAccessible.TextChanged(control); }
     bool IsRescaling() const override { return FRescaling; }
     // The design client size, scaled, and the font.
     void ApplyDpi(int fromDpi) override;
@@ -132,4 +135,5 @@ private:
     bool FModal = false;
     bool FDestroyFired = false;
     TWindowIcons FIcons;
+    TAccessibleServer FAccessible{*this};
 };

@@ -184,6 +184,13 @@ int TLabel::TextWidth(const AnsiString& text) const
     return MeasureText(canvas, text).right;
 }
 
+void TLabel::Click()
+{
+    if (OnClick)
+        FVisited = true;
+    TGraphicControl::Click();
+}
+
 UINT TLabel::TextFlags() const
 {
     return DT_NOPREFIX | (FWordWrap ? DT_WORDBREAK : 0);

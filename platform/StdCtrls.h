@@ -32,6 +32,9 @@ public:
     // at another DPI than the design's no wider than its box there scaled, so that the gap kept
     // free at the right lies inside that box.
     int FitWidthFor(const AnsiString& text) const;
+    // A label with an OnClick is a link; clicked once, it counts as visited from then on.
+    bool GetVisited() const { return FVisited; }
+    void Click() override;
 
 protected:
     void Paint() override;
@@ -78,4 +81,5 @@ private:
     bool FWordWrap = false;
     TTextLayout FLayout = tlTop;
     int FFitWidth = 0;
+    bool FVisited = false;
 };

@@ -1,0 +1,647 @@
+// Accessible objects: the form's IAccessible, its children in reading order, their default
+// actions and the events that tell clients what changed.
+#include "platform/AccessibleObject.h"
+
+#include "platform/Buttons.h"
+#include "platform/StdCtrls.h"
+#include "platform/WideText.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+// Posted to the form: run the default action of this child. WM_APP + 1 and + 2 are the
+// application window's and the form's own.
+constexpr UINT WM_ACCESSIBLEACTION = WM_APP + 3;
+// The form's timer that raises the value changes held back.
+constexpr UINT_PTR HeldBackTimerId = 0xACC;
+constexpr ULONGLONG ValueChangeInterval = 1000;
+
+// A function of oleacc.dll, which is no known DLL of Windows: loaded from the system folder
+// only, at first use, and kept for the program's life. nullptr where it is missing.
+template <class F>
+F OleaccFunction(const char* name)
+{
+    static const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+// The thread's COM apartment, which marshals the objects to clients in other processes; made
+// with the first object and ended when the program ends.
+class ComApartment {
+public:
+    ComApartment() : FInitialized(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+    ~ComApartment()
+    {
+        if (FInitialized)
+            CoUninitialize();
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+
+private:
+    bool FInitialized;
+};
+
+// One child of the form's object: a control, or the labels of one joined text.
+struct Item {
+    std::vector<TControl*> Controls;  // not owned
+    long Role = 0;
+    AnsiString Name;
+    AnsiString Value;
+    bool HasValue = false;
+    const wchar_t* Action = nullptr;  // the default action's name, or none
+    RECT Bounds{};  // on the screen
+};
+
+bool EnabledInForm(const TControl& c)
+{
+    for (const TControl* p = &c; p; p = p->GetParent())
+        if (!p->GetEnabled())
+            return false;
+    return true;
+}
+
+std::optional<Item> Describe(TControl& c)
+{
+    const TWinControl* parent = c.GetParent();
+    if (!parent || !parent->HandleAllocated())
+        return std::nullopt;
+    Item item;
+    item.Controls = {&c};
+    const AnsiString& own = c.GetAccessibleName();
+    const AnsiString name = own.empty() ? c.GetCaption() : own;
+    if (dynamic_cast<TSpeedButton*>(&c)) {
+        item.Role = ROLE_SYSTEM_PUSHBUTTON;
+        item.Name = name;
+        item.Action = L"Press";
+    } else if (auto* label = dynamic_cast<TLabel*>(&c)) {
+        if (label->OnClick) {
+            item.Role = ROLE_SYSTEM_LINK;
+            item.Name = name;
+            item.Action = L"Jump";
+        } else {
+            if (own.empty() && c.GetCaption().empty())
+                return std::nullopt;  // an empty text says nothing
+            item.Role = ROLE_SYSTEM_STATICTEXT;
+            item.Name = name;
+            item.HasValue = !own.empty();
+            if (item.HasValue)
+                item.Value = c.GetCaption();
+        }
+    } else {
+        return std::nullopt;
+    }
+    item.Bounds = c.GetBoundsRect();
+    MapWindowPoints(parent->GetHandle(), nullptr, reinterpret_cast<POINT*>(&item.Bounds), 2);
+    return item;
+}
+
+void Collect(const TWinControl& container, std::vector<Item>& items)
+{
+    for (TControl* c : container.GetControls()) {
+        if (!c->GetVisible())
+            continue;
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            Collect(*w, items);
+        else if (std::optional<Item> item = Describe(*c))
+            items.push_back(std::move(*item));
+    }
+}
+
+// The form's children: top to bottom, then left to right, texts of one name joined.
+std::vector<Item> Items(const TWinControl& form)
+{
+    std::vector<Item> items;
+    Collect(form, items);
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.Bounds.top != b.Bounds.top ? a.Bounds.top < b.Bounds.top : a.Bounds.left < b.Bounds.left;
+    });
+    std::vector<Item> joined;
+    for (Item& item : items) {
+        if (!joined.empty() && item.HasValue && joined.back().HasValue && item.Name == joined.back().Name) {
+            Item& text = joined.back();
+            text.Value += item.Value;
+            text.Controls.push_back(item.Controls.front());
+            UnionRect(&text.Bounds, &text.Bounds, &item.Bounds);
+        } else {
+            joined.push_back(std::move(item));
+        }
+    }
+    return joined;
+}
+
+long ItemState(const TWinControl& form, const Item& item)
+{
+    long state = 0;
+    const HWND hwnd = form.GetHandle();
+    if (!IsWindowVisible(hwnd))
+        state |= STATE_SYSTEM_INVISIBLE;
+    bool enabled = IsWindowEnabled(hwnd) != FALSE;
+    for (const TControl* c : item.Controls)
+        enabled = enabled && EnabledInForm(*c);
+    if (!enabled)
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    const TControl* c = item.Controls.front();
+    if (auto* button = dynamic_cast<const TSpeedButton*>(c)) {
+        if (button->IsPressed())
+            state |= STATE_SYSTEM_PRESSED;
+        if (button->IsHovered())
+            state |= STATE_SYSTEM_HOTTRACKED;
+    } else if (item.Role == ROLE_SYSTEM_LINK) {
+        state |= STATE_SYSTEM_LINKED;
+        if (static_cast<const TLabel*>(c)->GetVisited())
+            state |= STATE_SYSTEM_TRAVERSED;
+    } else {
+        state |= STATE_SYSTEM_READONLY;
+    }
+    return state;
+}
+
+// The item a control belongs to, as a child id, or 0.
+long ChildOf(const std::vector<Item>& items, const TControl& control)
+{
+    for (std::size_t i = 0; i < items.size(); ++i)
+        for (const TControl* c : items[i].Controls)
+            if (c == &control)
+                return long(i + 1);
+    return 0;
+}
+
+BSTR ToBstr(const AnsiString& text)
+{
+    const std::wstring wide = AnsiToWide(text);
+    return SysAllocStringLen(wide.data(), UINT(wide.size()));
+}
+
+void SetChild(VARIANT* v, long child)
+{
+    VariantInit(v);
+    v->vt = VT_I4;
+    v->lVal = child;
+}
+
+HRESULT SetNone(VARIANT* v)
+{
+    VariantInit(v);
+    return S_FALSE;
+}
+}
+
+// ---------------------------------------------------------------------------------------------
+// TAccessibleObject
+
+// The form's client object. Its children are simple elements, known by their child ids 1 to n.
+class TAccessibleObject final : public IAccessible, public IOleWindow {
+public:
+    explicit TAccessibleObject(TWinControl& form) : FForm(&form) {}
+    TAccessibleObject(const TAccessibleObject&) = delete;
+    TAccessibleObject& operator=(const TAccessibleObject&) = delete;
+
+    void Disconnect() { FForm = nullptr; }
+    // Whether the child id names the form (0) or one of its children, and the children.
+    HRESULT Resolve(const VARIANT& child, std::vector<Item>& items, long& id) const
+    {
+        if (!FForm)
+            return CO_E_OBJNOTCONNECTED;
+        if (child.vt != VT_I4)
+            return E_INVALIDARG;
+        items = Items(*FForm);
+        id = child.lVal;
+        return id >= 0 && std::size_t(id) <= items.size() ? S_OK : E_INVALIDARG;
+    }
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        if (riid == __uuidof(IUnknown) || riid == __uuidof(IDispatch) || riid == __uuidof(IAccessible))
+            *out = static_cast<IAccessible*>(this);
+        else if (riid == __uuidof(IOleWindow))
+            *out = static_cast<IOleWindow*>(this);
+        else {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++FReferences; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --FReferences;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    // IDispatch: clients of accessible objects call the methods directly.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    // IOleWindow
+    HRESULT STDMETHODCALLTYPE GetWindow(HWND* hwnd) override
+    {
+        if (!hwnd)
+            return E_POINTER;
+        *hwnd = nullptr;
+        if (!FForm)
+            return CO_E_OBJNOTCONNECTED;
+        *hwnd = FForm->GetHandle();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE ContextSensitiveHelp(BOOL) override { return E_NOTIMPL; }
+
+    // IAccessible
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override
+    {
+        if (!parent)
+            return E_POINTER;
+        *parent = nullptr;
+        if (!FForm)
+            return CO_E_OBJNOTCONNECTED;
+        using Create = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
+        static const auto create = OleaccFunction<Create>("CreateStdAccessibleObject");
+        if (!create)
+            return S_FALSE;
+        return create(FForm->GetHandle(), OBJID_WINDOW, __uuidof(IDispatch), reinterpret_cast<void**>(parent));
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
+    {
+        if (!count)
+            return E_POINTER;
+        *count = 0;
+        if (!FForm)
+            return CO_E_OBJNOTCONNECTED;
+        *count = long(Items(*FForm).size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        if (FAILED(hr))
+            return hr;
+        return id == CHILDID_SELF ? E_INVALIDARG : S_FALSE;  // a simple element has no object
+    }
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
+    {
+        return Text(child, name, [this](const std::vector<Item>& items, long id, AnsiString& text) {
+            if (id != CHILDID_SELF) {
+                text = items[id - 1].Name;
+                return true;
+            }
+            // A form without a caption (a box without a title bar) is named by its first text.
+            text = FForm->GetCaption();
+            for (const Item& item : items)
+                if (text.empty() && item.Role == ROLE_SYSTEM_STATICTEXT)
+                    text = item.Name;
+            return true;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override
+    {
+        return Text(child, value, [](const std::vector<Item>& items, long id, AnsiString& text) {
+            if (id == CHILDID_SELF || !items[id - 1].HasValue)
+                return false;
+            text = items[id - 1].Value;
+            return true;
+        });
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return NoText(child, text); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* text) override { return NoText(child, text); }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* text) override
+    {
+        return NoText(child, text);
+    }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override
+    {
+        if (!action)
+            return E_POINTER;
+        *action = nullptr;
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        if (FAILED(hr))
+            return hr;
+        if (id == CHILDID_SELF || !items[id - 1].Action)
+            return S_FALSE;
+        *action = SysAllocString(items[id - 1].Action);
+        return *action ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
+    {
+        if (!role)
+            return E_POINTER;
+        VariantInit(role);
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        if (FAILED(hr))
+            return hr;
+        role->vt = VT_I4;
+        role->lVal = id == CHILDID_SELF ? ROLE_SYSTEM_CLIENT : items[id - 1].Role;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
+    {
+        if (!state)
+            return E_POINTER;
+        VariantInit(state);
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        if (FAILED(hr))
+            return hr;
+        state->vt = VT_I4;
+        if (id != CHILDID_SELF) {
+            state->lVal = ItemState(*FForm, items[id - 1]);
+        } else {
+            const HWND hwnd = FForm->GetHandle();
+            state->lVal = (IsWindowVisible(hwnd) ? 0 : STATE_SYSTEM_INVISIBLE) |
+                (IsWindowEnabled(hwnd) ? 0 : STATE_SYSTEM_UNAVAILABLE);
+        }
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
+    {
+        if (topic)
+            *topic = 0;
+        return NoText(child, file);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override { return Nothing(focus); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override { return Nothing(selection); }
+    HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT child) override
+    {
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;  // nothing takes the focus or a selection
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
+    {
+        if (!left || !top || !width || !height)
+            return E_POINTER;
+        *left = *top = *width = *height = 0;
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        if (FAILED(hr))
+            return hr;
+        const RECT r = id == CHILDID_SELF ? ClientOnScreen() : items[id - 1].Bounds;
+        *left = r.left;
+        *top = r.top;
+        *width = r.right - r.left;
+        *height = r.bottom - r.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
+    {
+        if (!end)
+            return E_POINTER;
+        VariantInit(end);
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(start, items, id);
+        if (FAILED(hr))
+            return hr;
+        const long count = long(items.size());
+        long to = 0;
+        switch (direction) {
+        case NAVDIR_FIRSTCHILD: to = id == CHILDID_SELF && count > 0 ? 1 : 0; break;
+        case NAVDIR_LASTCHILD: to = id == CHILDID_SELF ? count : 0; break;
+        case NAVDIR_NEXT: to = id != CHILDID_SELF && id < count ? id + 1 : 0; break;
+        case NAVDIR_PREVIOUS: to = id > 1 ? id - 1 : 0; break;
+        case NAVDIR_UP:
+        case NAVDIR_DOWN:
+        case NAVDIR_LEFT:
+        case NAVDIR_RIGHT: to = id != CHILDID_SELF ? Nearest(items, id, direction) : 0; break;
+        default: return E_INVALIDARG;
+        }
+        if (to == 0)
+            return SetNone(end);
+        SetChild(end, to);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override
+    {
+        if (!hit)
+            return E_POINTER;
+        VariantInit(hit);
+        if (!FForm)
+            return CO_E_OBJNOTCONNECTED;
+        const POINT p{x, y};
+        const RECT client = ClientOnScreen();
+        if (!IsWindowVisible(FForm->GetHandle()) || !PtInRect(&client, p))
+            return SetNone(hit);
+        const std::vector<Item> items = Items(*FForm);
+        long found = CHILDID_SELF;
+        for (std::size_t i = 0; i < items.size() && found == CHILDID_SELF; ++i)
+            for (const TControl* c : items[i].Controls) {
+                RECT r = c->GetBoundsRect();
+                MapWindowPoints(c->GetParent()->GetHandle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+                if (PtInRect(&r, p))
+                    found = long(i + 1);
+            }
+        SetChild(hit, found);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
+    {
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        if (FAILED(hr))
+            return hr;
+        if (id == CHILDID_SELF || !items[id - 1].Action)
+            return DISP_E_MEMBERNOTFOUND;
+        // A click on a control that is unavailable does nothing either.
+        if (ItemState(*FForm, items[id - 1]) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE))
+            return E_FAIL;
+        return PostMessageA(FForm->GetHandle(), WM_ACCESSIBLEACTION, WPARAM(id), 0) ? S_OK : E_FAIL;
+    }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    ~TAccessibleObject() = default;
+
+    RECT ClientOnScreen() const
+    {
+        RECT r{};
+        GetClientRect(FForm->GetHandle(), &r);
+        MapWindowPoints(FForm->GetHandle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    // A text of the form or a child; S_FALSE and none where get gives none.
+    template <class Get>
+    HRESULT Text(const VARIANT& child, BSTR* out, Get get) const
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        std::vector<Item> items;
+        long id = 0;
+        const HRESULT hr = Resolve(child, items, id);
+        if (FAILED(hr))
+            return hr;
+        AnsiString text;
+        if (!get(items, id, text))
+            return S_FALSE;
+        *out = ToBstr(text);
+        return *out ? S_OK : E_OUTOFMEMORY;
+    }
+    HRESULT NoText(const VARIANT& child, BSTR* out) const
+    {
+        return Text(child, out, [](const std::vector<Item>&, long, AnsiString&) { return false; });
+    }
+    HRESULT Nothing(VARIANT* out) const
+    {
+        if (!out)
+            return E_POINTER;
+        VariantInit(out);
+        return FForm ? S_FALSE : CO_E_OBJNOTCONNECTED;
+    }
+
+    // The child nearest to child id in that direction whose bounds lie wholly beyond its bounds.
+    static long Nearest(const std::vector<Item>& items, long id, long direction)
+    {
+        const RECT& from = items[id - 1].Bounds;
+        long best = 0;
+        long long bestDistance = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const RECT& r = items[i].Bounds;
+            const bool beyond = (direction == NAVDIR_UP && r.bottom <= from.top) ||
+                (direction == NAVDIR_DOWN && r.top >= from.bottom) ||
+                (direction == NAVDIR_LEFT && r.right <= from.left) ||
+                (direction == NAVDIR_RIGHT && r.left >= from.right);
+            if (!beyond)
+                continue;
+            const long long dx = (r.left + r.right) - (from.left + from.right);
+            const long long dy = (r.top + r.bottom) - (from.top + from.bottom);
+            const long long distance = dx * dx + dy * dy;
+            if (best == 0 || distance < bestDistance) {
+                best = long(i + 1);
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+    TWinControl* FForm;  // not owned; none once the form is gone
+    ULONG FReferences = 1;
+};
+
+// ---------------------------------------------------------------------------------------------
+// TAccessibleServer
+
+std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_GETOBJECT: {
+        if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+            return std::nullopt;
+        using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
+        static const auto fromObject = OleaccFunction<FromObject>("LresultFromObject");
+        if (!fromObject)
+            return std::nullopt;
+        static const ComApartment apartment;
+        if (!FObject)
+            FObject = new TAccessibleObject(FForm);
+        return fromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(FObject));
+    }
+    case WM_ACCESSIBLEACTION: {
+        // Checked again: the form may have changed since the action was asked for.
+        const std::vector<Item> items = Items(FForm);
+        const long id = long(wParam);
+        if (id >= 1 && std::size_t(id) <= items.size() && items[id - 1].Action &&
+            !(ItemState(FForm, items[id - 1]) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE)))
+            items[id - 1].Controls.front()->Click();
+        return 0;
+    }
+    case WM_TIMER:
+        if (wParam != HeldBackTimerId)
+            return std::nullopt;
+        RaiseHeldBack();
+        return 0;
+    default: return std::nullopt;
+    }
+}
+
+void TAccessibleServer::TextChanged(TControl& control)
+{
+    if (!FForm.HandleAllocated())
+        return;
+    if (&control == &FForm) {
+        Raise(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
+        return;
+    }
+    const std::vector<Item> items = Items(FForm);
+    const long child = ChildOf(items, control);
+    if (child == 0)
+        return;
+    if (!items[child - 1].HasValue) {
+        Raise(EVENT_OBJECT_NAMECHANGE, child);
+        return;
+    }
+    const ULONGLONG now = GetTickCount64();
+    const auto last = FLastValueChange.find(child);
+    if (last == FLastValueChange.end() || now - last->second >= ValueChangeInterval) {
+        FLastValueChange[child] = now;
+        Raise(EVENT_OBJECT_VALUECHANGE, child);
+        return;
+    }
+    FHeldBack.insert(child);
+    if (!FTimerSet)
+        FTimerSet = SetTimer(FForm.GetHandle(), HeldBackTimerId, UINT(ValueChangeInterval - (now - last->second)),
+                             nullptr) != 0;
+}
+
+void TAccessibleServer::RaiseHeldBack()
+{
+    KillTimer(FForm.GetHandle(), HeldBackTimerId);
+    FTimerSet = false;
+    const ULONGLONG now = GetTickCount64();
+    for (long child : FHeldBack) {
+        FLastValueChange[child] = now;
+        Raise(EVENT_OBJECT_VALUECHANGE, child);
+    }
+    FHeldBack.clear();
+}
+
+void TAccessibleServer::Raise(DWORD event, long child)
+{
+    NotifyWinEvent(event, FForm.GetHandle(), OBJID_CLIENT, child);
+}
+
+void TAccessibleServer::Disconnect()
+{
+    if (FTimerSet && FForm.HandleAllocated())
+        KillTimer(FForm.GetHandle(), HeldBackTimerId);
+    FTimerSet = false;
+    FHeldBack.clear();
+    if (FObject) {
+        FObject->Disconnect();
+        FObject->Release();
+        FObject = nullptr;
+    }
+}

@@ -1,0 +1,59 @@
+// Accessible objects: what a screen reader finds in a form through Microsoft Active
+// Accessibility. A form answers WM_GETOBJECT for its client area with an IAccessible of its own
+// whose children are the form's controls, windowed panels looked through, in reading order.
+//
+//   control                      role          name                       value    default action
+//   speed button                 push button   AccessibleName or caption  -        "Press"
+//   label with an OnClick        link          AccessibleName or caption  -        "Jump"
+//   label                        static text   caption                    -        -
+//                                                (none while it is empty)
+//   label with AccessibleName    static text   AccessibleName             caption  -
+//   the form itself              client        caption, or its first text
+//
+// Labels that follow one another in reading order under the same AccessibleName read as one text,
+// their captions joined (the three parts of one time). Images and bevels are decoration and have
+// no object; a panel only groups its children. A default action runs the control's Click, the
+// very handler a mouse click runs, from the form's message loop: it is posted, so that a client's
+// call never waits in a modal run that the click may start.
+//
+// Clients may hold the object longer than the form lives: once the form is gone every call
+// answers CO_E_OBJNOTCONNECTED, and a child that no longer exists is E_INVALIDARG.
+#pragma once
+
+#include "platform/Controls.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+class TAccessibleObject;
+
+// A form's side of its accessible object: answers the requests for it, runs the default actions
+// posted to the form and raises the events that tell clients what changed.
+class TAccessibleServer {
+public:
+    explicit TAccessibleServer(TWinControl& form) : FForm(form) {}
+    ~TAccessibleServer() { Disconnect(); }
+    TAccessibleServer(const TAccessibleServer&) = delete;
+    TAccessibleServer& operator=(const TAccessibleServer&) = delete;
+
+    // Handles WM_GETOBJECT, the default actions posted to the form and the timer of held-back
+    // events; nothing for any other message.
+    std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam);
+    // The control's caption changed: a name change, or a value change for a text that is a value.
+    // Value changes of one object are raised at most once a second; a change within the second
+    // after one is raised when that second is over, so the last value always reaches clients.
+    void TextChanged(TControl& control);
+    // Lets go of the object: it answers CO_E_OBJNOTCONNECTED from now on.
+    void Disconnect();
+
+private:
+    void Raise(DWORD event, long child);
+    void RaiseHeldBack();
+
+    TWinControl& FForm;
+    TAccessibleObject* FObject = nullptr;  // owned: one reference, while the form lives
+    std::map<long, ULONGLONG> FLastValueChange;  // child: tick of its last value change event
+    std::set<long> FHeldBack;  // children whose value changed within the second
+    bool FTimerSet = false;
+};
