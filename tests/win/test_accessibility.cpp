@@ -11,6 +11,7 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -410,4 +411,44 @@ TEST_F(Accessibility, AnObjectHeldPastItsControlOrItsFormAnswersWithAnError)
     EXPECT_EQ(whole.Finish(), 0);
     CloseHandle(formGone);
     EXPECT_EQ(whole.Lines().back(), "800401fd|800401fd|800401fd|800401fd");
+}
+
+TEST_F(Accessibility, ClientsHearOfEachChangeAndOfTheRunningTimeOnceASecond)
+{
+    TFormMain& f = *Form;
+    Client events("events " + Main() + " ZentrikEventsSeen");
+    ASSERT_TRUE(WaitFor([&] { return events.Printed("hooked"); }, std::chrono::seconds(30)));
+    const ULONGLONG started = GetTickCount64();
+    Ask("do " + Main() + " Start");
+    ASSERT_TRUE(WaitFor([&] { return Application->GetTitle() == AnsiString("000:03.00") + TitleSuffix; }));
+    Ask("do " + Main() + " Lap");
+    ASSERT_TRUE(WaitFor([&] { return f.LabelLap3->GetCaption() != "000:00.00"; }));
+    const AnsiString lap = f.LabelLap3->GetCaption();
+    Ask("do " + Main() + " Stop");
+    ASSERT_TRUE(WaitFor([&] { return f.ButtonStart->GetCaption() == "Start"; }));
+    const double seconds = double(GetTickCount64() - started) / 1000;
+    const AnsiString stopped = TimeShown(f);
+    // The stopped time reaches the client within the second after the last value it was told.
+    EXPECT_TRUE(WaitFor([&] { return events.Printed("value|1|Elapsed time|" + stopped); }));
+    EXPECT_TRUE(WaitFor([&] { return events.Printed("name|6|Reset|"); }));
+    const HANDLE seen = CreateEventA(nullptr, TRUE, FALSE, "ZentrikEventsSeen");
+    SetEvent(seen);
+    EXPECT_EQ(events.Finish(), 0);
+    CloseHandle(seen);
+
+    const std::vector<std::string> lines = events.Lines();
+    const auto count = [&](const std::string& prefix) {
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.compare(0, prefix.size(), prefix) == 0; });
+    };
+    EXPECT_EQ(count("name|5|"), 2) << "Start's caption: Stop, then Start";
+    EXPECT_EQ(count("name|6|"), 2) << "Clear's caption: Lap, then Reset";
+    EXPECT_EQ(count("value|4|"), 1) << "the lap taken";
+    EXPECT_TRUE(events.Printed("value|4|Lap 3|" + lap));
+    EXPECT_EQ(count("value|2|") + count("value|3|"), 0) << "the older slots held the zero they showed";
+    // About 50 ticks a second changed the time; a client hears of it once a second at most.
+    const auto time = count("value|1|");
+    EXPECT_GE(time, 3);
+    EXPECT_LE(time, long(seconds) + 2) << seconds << " s running";
+    EXPECT_EQ(count("name|0|") + count("name|7|"), 0);
 }
