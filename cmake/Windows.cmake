@@ -22,7 +22,7 @@ set(ZENTRIK_CHECKED_LAYERS ${ZENTRIK_TESTS})
 # that tests link the very code the program runs.
 zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
-  platform/AccessibleObject.cpp platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
+  platform/AccessibleObject.cpp platform/HighContrast.cpp platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
   platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
   platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp platform/SystemLibrary.cpp platform/TimerResolution.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})

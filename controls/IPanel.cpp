@@ -2,6 +2,7 @@
 #include "controls/IPanel.h"
 
 #include "platform/FormLoader.h"
+#include "platform/HighContrast.h"
 
 #include <algorithm>
 #include <utility>
@@ -131,8 +132,9 @@ void TIPanel::DrawBevelsAndPicture()
         canvas.Brush.Style = bsSolid;
         canvas.FillRect(r);
     };
-    // Empty() also covers a picture of zero width or height, which could never be tiled.
-    if (FBitmap.Empty()) {
+    // Empty() also covers a picture of zero width or height, which could never be tiled. In high
+    // contrast the face colour takes the picture's place, so that texts stand on the user's colour.
+    if (FBitmap.Empty() || HighContrastOn()) {
         fillFace();
         return;
     }

@@ -64,11 +64,18 @@ bool EnabledInForm(const TControl& c)
     return true;
 }
 
-std::optional<Item> Describe(TControl& c)
+// The control's bounds in the client area of its form, whose own origin is offset.
+RECT BoundsInForm(const TControl& c, POINT offset)
 {
-    const TWinControl* parent = c.GetParent();
-    if (!parent || !parent->HandleAllocated())
-        return std::nullopt;
+    RECT r = c.GetBoundsRect();
+    for (const TControl* p = c.GetParent(); p && p->GetParent(); p = p->GetParent())
+        OffsetRect(&r, p->GetLeft(), p->GetTop());
+    OffsetRect(&r, offset.x, offset.y);
+    return r;
+}
+
+std::optional<Item> Describe(TControl& c, POINT origin)
+{
     Item item;
     item.Controls = {&c};
     const AnsiString& own = c.GetAccessibleName();
@@ -94,28 +101,38 @@ std::optional<Item> Describe(TControl& c)
     } else {
         return std::nullopt;
     }
-    item.Bounds = c.GetBoundsRect();
-    MapWindowPoints(parent->GetHandle(), nullptr, reinterpret_cast<POINT*>(&item.Bounds), 2);
+    item.Bounds = BoundsInForm(c, origin);
     return item;
 }
 
-void Collect(const TWinControl& container, std::vector<Item>& items)
+void Collect(const TWinControl& container, POINT origin, std::vector<Item>& items)
 {
     for (TControl* c : container.GetControls()) {
         if (!c->GetVisible())
             continue;
         if (auto* w = dynamic_cast<TWinControl*>(c))
-            Collect(*w, items);
-        else if (std::optional<Item> item = Describe(*c))
+            Collect(*w, origin, items);
+        else if (std::optional<Item> item = Describe(*c, origin))
             items.push_back(std::move(*item));
     }
+}
+
+// The form's client area's top-left corner on the screen.
+POINT ClientOrigin(const TWinControl& form)
+{
+    POINT origin{0, 0};
+    ClientToScreen(form.GetHandle(), &origin);
+    return origin;
 }
 
 // The form's children: top to bottom, then left to right, texts of one name joined.
 std::vector<Item> Items(const TWinControl& form)
 {
     std::vector<Item> items;
-    Collect(form, items);
+    if (!form.HandleAllocated())
+        return items;
+    const POINT origin = ClientOrigin(form);
+    Collect(form, origin, items);
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         return a.Bounds.top != b.Bounds.top ? a.Bounds.top < b.Bounds.top : a.Bounds.left < b.Bounds.left;
     });
@@ -453,11 +470,11 @@ public:
         if (!IsWindowVisible(FForm->GetHandle()) || !PtInRect(&client, p))
             return SetNone(hit);
         const std::vector<Item> items = Items(*FForm);
+        const POINT origin = ClientOrigin(*FForm);
         long found = CHILDID_SELF;
         for (std::size_t i = 0; i < items.size() && found == CHILDID_SELF; ++i)
             for (const TControl* c : items[i].Controls) {
-                RECT r = c->GetBoundsRect();
-                MapWindowPoints(c->GetParent()->GetHandle(), nullptr, reinterpret_cast<POINT*>(&r), 2);
+                const RECT r = BoundsInForm(*c, origin);
                 if (PtInRect(&r, p))
                     found = long(i + 1);
             }
@@ -589,7 +606,9 @@ std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARA
 
 void TAccessibleServer::TextChanged(TControl& control)
 {
-    if (!FForm.HandleAllocated())
+    // Where no client listens, nothing is looked up: Windows knows (Wine 8 and 10 answer yes even
+    // with no hook set).
+    if (!FForm.HandleAllocated() || !IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE))
         return;
     if (&control == &FForm) {
         Raise(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);

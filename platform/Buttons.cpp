@@ -2,6 +2,7 @@
 #include "platform/Buttons.h"
 
 #include "platform/FormLoader.h"
+#include "platform/HighContrast.h"
 
 #include <algorithm>
 
@@ -147,6 +148,8 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
     const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.GetWidth() / FNumGlyphs;
     const int glyphHeight = FGlyph.Empty() ? 0 : FGlyph.GetHeight();
     canvas.Font.Assign(GetFont());
+    if (HighContrastOn())
+        canvas.Font.SetColor(clBtnText);
     const AnsiString caption = GetCaption();
     const SIZE text = caption.empty() ? SIZE{0, 0} : canvas.TextExtent(caption);
     const int spacing = glyphWidth > 0 && text.cx > 0 ? ScaleValue(GlyphSpacing) : 0;
@@ -162,7 +165,8 @@ void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
         PaintCaption(canvas, caption, x, (GetHeight() - text.cy) / 2 + offset);
 }
 
-// Disabled, the caption is embossed; enabled, it is drawn over its outline when it has one.
+// Disabled, the caption is embossed; enabled, it is drawn over its outline when it has one, but
+// for high contrast, where it stands in the system's colours alone.
 void TSpeedButton::PaintCaption(TCanvas& canvas, const AnsiString& caption, int x, int y)
 {
     canvas.Brush.Style = bsClear;
@@ -170,7 +174,7 @@ void TSpeedButton::PaintCaption(TCanvas& canvas, const AnsiString& caption, int 
         canvas.Font.SetColor(clBtnHighlight);
         canvas.TextOut(x + GetLineWidth(), y + GetLineWidth(), caption);
         canvas.Font.SetColor(clBtnShadow);
-    } else if (FCaptionOutline != clNone) {
+    } else if (FCaptionOutline != clNone && !HighContrastOn()) {
         PaintOutline(canvas, caption, x, y);
     }
     canvas.TextOut(x, y, caption);

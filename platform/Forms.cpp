@@ -2,6 +2,7 @@
 #include "platform/Forms.h"
 
 #include "platform/FormLoader.h"
+#include "platform/HighContrast.h"
 
 #include <algorithm>
 #include <cctype>
@@ -446,6 +447,14 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         size->cy = frame.bottom - frame.top;
         return TRUE;
     }
+    case WM_SETTINGCHANGE:
+    case WM_SYSCOLORCHANGE:
+        // The system's colours may have changed, or high contrast, which decides whether they
+        // replace the pictures: every window of the form paints anew at once. Each form reads the
+        // mode, since each is told.
+        ReadHighContrast();
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        break;
     case WM_DPICHANGED: ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
     case WM_WINDOWPOSCHANGED:
         if (!IsIconic(hwnd)) {

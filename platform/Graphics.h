@@ -43,6 +43,7 @@ constexpr TColor clGrayText = SystemColor(COLOR_GRAYTEXT);  // 17
 constexpr TColor clBtnHighlight = SystemColor(COLOR_BTNHIGHLIGHT);  // 20
 constexpr TColor cl3DDkShadow = SystemColor(COLOR_3DDKSHADOW);  // 21
 constexpr TColor cl3DLight = SystemColor(COLOR_3DLIGHT);  // 22
+constexpr TColor clHotLight = SystemColor(COLOR_HOTLIGHT);  // 26, links
 
 // The RGB value a colour stands for now (system colours are looked up with GetSysColor).
 COLORREF ColorToRGB(TColor color);

@@ -2,6 +2,7 @@
 #include "platform/StdCtrls.h"
 
 #include "platform/FormLoader.h"
+#include "platform/HighContrast.h"
 
 #include <algorithm>
 #include <cctype>
@@ -252,6 +253,9 @@ void TLabel::Paint()
         canvas.FillRect(client);
     }
     canvas.Font.Assign(GetFont());
+    // In high contrast a label's text is the system's text on a face, a link the link colour.
+    if (HighContrastOn())
+        canvas.Font.SetColor(OnClick ? clHotLight : clBtnText);
     if (!GetEnabled())
         canvas.Font.SetColor(clGrayText);
     canvas.Brush.Style = bsClear;

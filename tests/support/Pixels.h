@@ -5,6 +5,30 @@
 #include "platform/Controls.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+// A colour as GetPixels() stores it: 0x00RRGGBB.
+inline std::uint32_t PixelOf(TColor colour)
+{
+    const COLORREF c = ColorToRGB(colour);
+    return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
+}
+
+// The contrast ratio of two pixels, from 1 to 21, by their relative luminance (sRGB, as WCAG
+// measures it).
+inline double Contrast(std::uint32_t a, std::uint32_t b)
+{
+    const auto luminance = [](std::uint32_t p) {
+        const auto linear = [](std::uint32_t v) {
+            const double c = v / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((p >> 16) & 0xFF) + 0.7152 * linear((p >> 8) & 0xFF) + 0.0722 * linear(p & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 inline bool SamePixels(const TBitmap& a, const TBitmap& b)
 {

@@ -15,13 +15,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-// A colour as GetPixels() stores it: 0x00RRGGBB.
-std::uint32_t PixelOf(TColor colour)
-{
-    const COLORREF c = ColorToRGB(colour);
-    return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
-
 std::uint32_t PixelAt(const TBitmap& b, int x, int y)
 {
     return b.GetPixels()[y * b.GetWidth() + x];
@@ -637,21 +630,6 @@ TEST_F(AboutDialog, AClickedLinkStaysVisitedAcrossShowings)
 
 namespace {
 // WCAG's relative luminance of a 0x00RRGGBB pixel, and the contrast ratio of two of them.
-double Luminance(std::uint32_t p)
-{
-    auto linear = [](std::uint32_t v) {
-        const double c = v / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear((p >> 16) & 0xFF) + 0.7152 * linear((p >> 8) & 0xFF) + 0.0722 * linear(p & 0xFF);
-}
-
-double Contrast(std::uint32_t a, std::uint32_t b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The main panel as it paints, with one of its controls hidden or none.
 std::vector<std::uint32_t> PrintedPanel(TFormAboutZal& d, TControl* hidden = nullptr)
 {

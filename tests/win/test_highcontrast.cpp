@@ -1,0 +1,204 @@
+// High contrast under Wine, whose SPI_SETHIGHCONTRAST fails: the mode is given through the form
+// library's source of it, Windows' High Contrast Black and White colours are set with
+// SetSysColors (and put back). Both windows then paint the system's colours in place of their
+// pictures, every text in the system's colour for its place with at least 4.5:1 against what lies
+// behind it, and a form follows WM_SETTINGCHANGE at once, both ways.
+#include "about/Formaboutzal.h"
+#include "app/Unitmain.h"
+#include "platform/HighContrast.h"
+#include "support/OwnedRegistryKey.h"
+#include "support/Pixels.h"
+#include "support/WaitFor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The system colours the windows paint with, as Windows' two high-contrast themes set them.
+const int Elements[] = {COLOR_BTNFACE,    COLOR_BTNTEXT,  COLOR_WINDOW,       COLOR_WINDOWTEXT,
+                        COLOR_HOTLIGHT,   COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW,
+                        COLOR_3DDKSHADOW, COLOR_3DLIGHT,  COLOR_HIGHLIGHT,    COLOR_HIGHLIGHTTEXT};
+struct Scheme {
+    const char* Name;
+    COLORREF Colours[std::size(Elements)];
+};
+const Scheme Schemes[] = {
+    {"High Contrast Black",
+     {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 0), RGB(63, 242, 63),
+      RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 255, 255), RGB(192, 192, 192), RGB(26, 235, 255), RGB(0, 0, 0)}},
+    {"High Contrast White",
+     {RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 159), RGB(96, 0, 0), RGB(0, 0, 0),
+      RGB(128, 128, 128), RGB(0, 0, 0), RGB(192, 192, 192), RGB(55, 0, 110), RGB(255, 255, 255)}},
+};
+
+bool HighContrastForTest = false;
+
+// A panel as it paints, through WM_PRINTCLIENT.
+std::vector<std::uint32_t> Printed(TWinControl& panel)
+{
+    TBitmap out;
+    out.SetSize(panel.GetWidth(), panel.GetHeight());
+    SendMessageA(panel.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
+    return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
+}
+
+// One text's look in its panel, against the panel painted without it: how many of the pixels it
+// changes take the colour it is to be drawn in, the worst contrast of that colour with what lies
+// behind those pixels, and how many pixels behind the text are not the face colour.
+struct TextLook {
+    int Drawn = 0;
+    double Worst = 99;
+    int NotFace = 0;
+};
+
+TextLook LookOf(TWinControl& panel, TControl& text, TColor colour)
+{
+    const std::vector<std::uint32_t> shown = Printed(panel);
+    text.SetVisible(false);
+    const std::vector<std::uint32_t> behind = Printed(panel);
+    text.SetVisible(true);
+    const std::uint32_t ink = PixelOf(colour);
+    const int w = panel.GetWidth();
+    const RECT b = text.GetBoundsRect();
+    TextLook look;
+    for (int y = b.top; y < b.bottom; ++y)
+        for (int x = b.left; x < b.right; ++x) {
+            const std::uint32_t under = behind[y * w + x];
+            look.NotFace += under != PixelOf(clBtnFace) ? 1 : 0;
+            if (shown[y * w + x] != under && shown[y * w + x] == ink) {
+                ++look.Drawn;
+                look.Worst = std::min(look.Worst, Contrast(ink, under));
+            }
+        }
+    return look;
+}
+
+class HighContrast : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (std::size_t i = 0; i < std::size(Elements); ++i)
+            Saved[i] = GetSysColor(Elements[i]);
+        HighContrastSource = [] { return HighContrastForTest; };
+        HighContrastForTest = false;
+        ReadHighContrast();
+    }
+    void TearDown() override
+    {
+        SetSysColors(int(std::size(Elements)), Elements, Saved);
+        HighContrastSource = Original;
+        ReadHighContrast();
+    }
+
+    // The scheme's colours and the mode on, told to the form as Windows tells it.
+    void TurnOn(const Scheme& scheme, TForm& form)
+    {
+        ASSERT_TRUE(SetSysColors(int(std::size(Elements)), Elements, scheme.Colours));
+        HighContrastForTest = true;
+        SendMessageA(form.GetHandle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    }
+
+    COLORREF Saved[std::size(Elements)]{};
+    THighContrastSource Original = HighContrastSource;
+};
+
+}
+
+TEST_F(HighContrast, TheMainWindowPaintsTheSystemsColoursWithItsTextsStandingOut)
+{
+    const OwnedRegistryKey key(OwnedRegistryKey::ProductKey);
+    ASSERT_TRUE(OwnedRegistryKey::CreateKey(key.Path()));
+    TComponentPtr<TFormMain> form(new TFormMain(Application));
+    TFormMain& f = *form;
+    for (const Scheme& scheme : Schemes) {
+        SCOPED_TRACE(scheme.Name);
+        TurnOn(scheme, f);
+        for (TLabel* label : {f.LabelMins, f.LabelSecs, f.LabelMilli, f.LabelLap1, f.LabelLap2, f.LabelLap3}) {
+            const TextLook look = LookOf(*f.IPanel2, *label, clBtnText);
+            EXPECT_GT(look.Drawn, 20) << label->Name;
+            EXPECT_GE(look.Worst, 4.5) << label->Name;
+            EXPECT_EQ(look.NotFace, 0) << label->Name << ": the panel's picture shows behind it";
+        }
+        for (TSpeedButton* button : {f.ButtonStart, f.ButtonLap}) {
+            const TextLook look = LookOf(*f.IPanel3, *button, clBtnText);
+            EXPECT_GT(look.Drawn, 20) << button->Name;
+            EXPECT_GE(look.Worst, 4.5) << button->Name;
+            EXPECT_EQ(look.NotFace, 0) << button->Name << ": the panel's picture shows behind it";
+        }
+    }
+}
+
+TEST_F(HighContrast, TheAboutBoxsTextsAndLinksTakeTheirSystemColours)
+{
+    TFormAboutZal d(nullptr);
+    d.LabelMessage->SetCaption("This program is given as it is, with no warranty of any kind.");
+    for (const Scheme& scheme : Schemes) {
+        SCOPED_TRACE(scheme.Name);
+        TurnOn(scheme, d);
+        const struct {
+            TLabel* Label;
+            TColor Colour;
+        } texts[] = {{d.LabelTitle, clBtnText},         {d.LabelTitleBuild, clBtnText},
+                     {d.LabelCopyright, clBtnText},     {d.LabelBy, clBtnText},
+                     {d.LabelNames, clBtnText},         {d.LabelEmail, clBtnText},
+                     {d.LabelEmailAddress, clHotLight}, {d.LabelWeb, clBtnText},
+                     {d.LabelWebAddress, clHotLight},   {d.LabelMessage, clBtnText}};
+        for (const auto& t : texts) {
+            const TextLook look = LookOf(*d.IPanelMain, *t.Label, t.Colour);
+            EXPECT_GT(look.Drawn, 20) << t.Label->Name;
+            EXPECT_GE(look.Worst, 4.5) << t.Label->Name;
+            EXPECT_EQ(look.NotFace, 0) << t.Label->Name << ": the tiled picture shows behind it";
+        }
+        const TextLook finished = LookOf(*d.IPanelMain, *d.ButtonDone, clBtnText);
+        EXPECT_GT(finished.Drawn, 20);
+        EXPECT_GE(finished.Worst, 4.5);
+        // The stretched side bar gives way to the face colour too.
+        const std::vector<std::uint32_t> bar = Printed(*d.IPanelSideBar);
+        EXPECT_EQ(std::count(bar.begin(), bar.end(), PixelOf(clBtnFace)), std::ptrdiff_t(bar.size()));
+    }
+}
+
+TEST_F(HighContrast, AFormFollowsTheSettingAtOnceBothWays)
+{
+    const OwnedRegistryKey key(OwnedRegistryKey::ProductKey);
+    ASSERT_TRUE(OwnedRegistryKey::CreateKey(key.Path()));
+    TComponentPtr<TFormMain> form(new TFormMain(Application));
+    TIPanel& panel = *form->IPanel2;
+    ShowWindow(Application->GetHandle(), SW_SHOWNOACTIVATE);
+    form->Show();
+    const auto faceShare = [](const TBitmap& b) {
+        const int n = b.GetWidth() * b.GetHeight();
+        return double(std::count_if(b.GetPixels(), b.GetPixels() + n,
+                                    [](std::uint32_t p) { return (p & 0xFFFFFF) == PixelOf(clBtnFace); })) /
+            n;
+    };
+    // What the screen shows, and whether it is what the panel paints.
+    const auto shows = [&](TBitmap& shot) {
+        Capture(panel, shot);
+        const std::vector<std::uint32_t> painted = Printed(panel);
+        return std::equal(painted.begin(), painted.end(), shot.GetPixels(),
+                          [](std::uint32_t p, std::uint32_t q) { return ((p ^ q) & 0xFFFFFF) == 0; });
+    };
+    TBitmap before;
+    ASSERT_TRUE(WaitFor([&] { return shows(before); }));
+    ASSERT_LT(faceShare(before), 0.5) << "the picture shows outside high contrast";
+
+    // Nothing is pumped between the message and the reading of the screen: at once.
+    TurnOn(Schemes[1], *form);
+    TBitmap on;
+    EXPECT_TRUE(shows(on));
+    EXPECT_GT(faceShare(on), 0.7) << "the face colour, white here, in the picture's place";
+
+    HighContrastForTest = false;
+    SendMessageA(form->GetHandle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+    SetSysColors(int(std::size(Elements)), Elements, Saved);
+    SendMessageA(form->GetHandle(), WM_SYSCOLORCHANGE, 0, 0);
+    TBitmap off;
+    Capture(panel, off);
+    EXPECT_TRUE(SameColours(off, before));
+    form.reset();
+    ShowWindow(Application->GetHandle(), SW_HIDE);
+}
