@@ -218,16 +218,30 @@ public:
     TAccessibleObject& operator=(const TAccessibleObject&) = delete;
 
     void Disconnect() { FForm = nullptr; }
-    // Whether the child id names the form (0) or one of its children, and the children.
-    HRESULT Resolve(const VARIANT& child, std::vector<Item>& items, long& id) const
+    // Runs act(children, id) once child is an id of the form (0) or of one of its children.
+    template <class Act>
+    HRESULT OnChild(const VARIANT& child, Act act) const
     {
         if (!FForm)
             return CO_E_OBJNOTCONNECTED;
         if (child.vt != VT_I4)
             return E_INVALIDARG;
-        items = Items(*FForm);
-        id = child.lVal;
-        return id >= 0 && std::size_t(id) <= items.size() ? S_OK : E_INVALIDARG;
+        return Guarded([&] {
+            const std::vector<Item> items = Items(*FForm);
+            const long id = child.lVal;
+            return id >= 0 && std::size_t(id) <= items.size() ? act(items, id) : E_INVALIDARG;
+        });
+    }
+    // No exception may unwind into the caller's COM frames: the only one the calls raise is a
+    // failed allocation.
+    template <class F>
+    static HRESULT Guarded(F f)
+    {
+        try {
+            return f();
+        } catch (...) {
+            return E_OUTOFMEMORY;
+        }
     }
 
     // IUnknown
@@ -304,20 +318,19 @@ public:
         *count = 0;
         if (!FForm)
             return CO_E_OBJNOTCONNECTED;
-        *count = long(Items(*FForm).size());
-        return S_OK;
+        return Guarded([&] {
+            *count = long(Items(*FForm).size());
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
     {
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        if (FAILED(hr))
-            return hr;
-        return id == CHILDID_SELF ? E_INVALIDARG : S_FALSE;  // a simple element has no object
+        return OnChild(child, [](const std::vector<Item>&, long id) {
+            return id == CHILDID_SELF ? E_INVALIDARG : S_FALSE;  // a simple element has no object
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override
     {
@@ -354,49 +367,40 @@ public:
         if (!action)
             return E_POINTER;
         *action = nullptr;
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        if (FAILED(hr))
-            return hr;
-        if (id == CHILDID_SELF || !items[id - 1].Action)
-            return S_FALSE;
-        *action = SysAllocString(items[id - 1].Action);
-        return *action ? S_OK : E_OUTOFMEMORY;
+        return OnChild(child, [&](const std::vector<Item>& items, long id) -> HRESULT {
+            if (id == CHILDID_SELF || !items[id - 1].Action)
+                return S_FALSE;
+            *action = SysAllocString(items[id - 1].Action);
+            return *action ? S_OK : E_OUTOFMEMORY;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override
     {
         if (!role)
             return E_POINTER;
         VariantInit(role);
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        if (FAILED(hr))
-            return hr;
-        role->vt = VT_I4;
-        role->lVal = id == CHILDID_SELF ? ROLE_SYSTEM_CLIENT : items[id - 1].Role;
-        return S_OK;
+        return OnChild(child, [&](const std::vector<Item>& items, long id) -> HRESULT {
+            role->vt = VT_I4;
+            role->lVal = id == CHILDID_SELF ? ROLE_SYSTEM_CLIENT : items[id - 1].Role;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override
     {
         if (!state)
             return E_POINTER;
         VariantInit(state);
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        if (FAILED(hr))
-            return hr;
-        state->vt = VT_I4;
-        if (id != CHILDID_SELF) {
-            state->lVal = ItemState(*FForm, items[id - 1]);
-        } else {
-            const HWND hwnd = FForm->GetHandle();
-            state->lVal = (IsWindowVisible(hwnd) ? 0 : STATE_SYSTEM_INVISIBLE) |
-                (IsWindowEnabled(hwnd) ? 0 : STATE_SYSTEM_UNAVAILABLE);
-        }
-        return S_OK;
+        return OnChild(child, [&](const std::vector<Item>& items, long id) -> HRESULT {
+            state->vt = VT_I4;
+            if (id != CHILDID_SELF) {
+                state->lVal = ItemState(*FForm, items[id - 1]);
+            } else {
+                const HWND hwnd = FForm->GetHandle();
+                state->lVal = (IsWindowVisible(hwnd) ? 0 : STATE_SYSTEM_INVISIBLE) |
+                    (IsWindowEnabled(hwnd) ? 0 : STATE_SYSTEM_UNAVAILABLE);
+            }
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, long* topic) override
     {
@@ -408,55 +412,47 @@ public:
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override { return Nothing(selection); }
     HRESULT STDMETHODCALLTYPE accSelect(long, VARIANT child) override
     {
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;  // nothing takes the focus or a selection
+        // Nothing takes the focus or a selection.
+        return OnChild(child, [](const std::vector<Item>&, long) { return DISP_E_MEMBERNOTFOUND; });
     }
     HRESULT STDMETHODCALLTYPE accLocation(long* left, long* top, long* width, long* height, VARIANT child) override
     {
         if (!left || !top || !width || !height)
             return E_POINTER;
         *left = *top = *width = *height = 0;
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        if (FAILED(hr))
-            return hr;
-        const RECT r = id == CHILDID_SELF ? ClientOnScreen() : items[id - 1].Bounds;
-        *left = r.left;
-        *top = r.top;
-        *width = r.right - r.left;
-        *height = r.bottom - r.top;
-        return S_OK;
+        return OnChild(child, [&](const std::vector<Item>& items, long id) -> HRESULT {
+            const RECT r = id == CHILDID_SELF ? ClientOnScreen() : items[id - 1].Bounds;
+            *left = r.left;
+            *top = r.top;
+            *width = r.right - r.left;
+            *height = r.bottom - r.top;
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accNavigate(long direction, VARIANT start, VARIANT* end) override
     {
         if (!end)
             return E_POINTER;
         VariantInit(end);
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(start, items, id);
-        if (FAILED(hr))
-            return hr;
-        const long count = long(items.size());
-        long to = 0;
-        switch (direction) {
-        case NAVDIR_FIRSTCHILD: to = id == CHILDID_SELF && count > 0 ? 1 : 0; break;
-        case NAVDIR_LASTCHILD: to = id == CHILDID_SELF ? count : 0; break;
-        case NAVDIR_NEXT: to = id != CHILDID_SELF && id < count ? id + 1 : 0; break;
-        case NAVDIR_PREVIOUS: to = id > 1 ? id - 1 : 0; break;
-        case NAVDIR_UP:
-        case NAVDIR_DOWN:
-        case NAVDIR_LEFT:
-        case NAVDIR_RIGHT: to = id != CHILDID_SELF ? Nearest(items, id, direction) : 0; break;
-        default: return E_INVALIDARG;
-        }
-        if (to == 0)
-            return SetNone(end);
-        SetChild(end, to);
-        return S_OK;
+        return OnChild(start, [&](const std::vector<Item>& items, long id) -> HRESULT {
+            const long count = long(items.size());
+            long to = 0;
+            switch (direction) {
+            case NAVDIR_FIRSTCHILD: to = id == CHILDID_SELF && count > 0 ? 1 : 0; break;
+            case NAVDIR_LASTCHILD: to = id == CHILDID_SELF ? count : 0; break;
+            case NAVDIR_NEXT: to = id != CHILDID_SELF && id < count ? id + 1 : 0; break;
+            case NAVDIR_PREVIOUS: to = id > 1 ? id - 1 : 0; break;
+            case NAVDIR_UP:
+            case NAVDIR_DOWN:
+            case NAVDIR_LEFT:
+            case NAVDIR_RIGHT: to = id != CHILDID_SELF ? Nearest(items, id, direction) : 0; break;
+            default: return E_INVALIDARG;
+            }
+            if (to == 0)
+                return SetNone(end);
+            SetChild(end, to);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override
     {
@@ -469,31 +465,30 @@ public:
         const RECT client = ClientOnScreen();
         if (!IsWindowVisible(FForm->GetHandle()) || !PtInRect(&client, p))
             return SetNone(hit);
-        const std::vector<Item> items = Items(*FForm);
-        const POINT origin = ClientOrigin(*FForm);
-        long found = CHILDID_SELF;
-        for (std::size_t i = 0; i < items.size() && found == CHILDID_SELF; ++i)
-            for (const TControl* c : items[i].Controls) {
-                const RECT r = BoundsInForm(*c, origin);
-                if (PtInRect(&r, p))
-                    found = long(i + 1);
-            }
-        SetChild(hit, found);
-        return S_OK;
+        return Guarded([&] {
+            const std::vector<Item> items = Items(*FForm);
+            const POINT origin = ClientOrigin(*FForm);
+            long found = CHILDID_SELF;
+            for (std::size_t i = 0; i < items.size() && found == CHILDID_SELF; ++i)
+                for (const TControl* c : items[i].Controls) {
+                    const RECT r = BoundsInForm(*c, origin);
+                    if (PtInRect(&r, p))
+                        found = long(i + 1);
+                }
+            SetChild(hit, found);
+            return S_OK;
+        });
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override
     {
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        if (FAILED(hr))
-            return hr;
-        if (id == CHILDID_SELF || !items[id - 1].Action)
-            return DISP_E_MEMBERNOTFOUND;
-        // A click on a control that is unavailable does nothing either.
-        if (ItemState(*FForm, items[id - 1]) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE))
-            return E_FAIL;
-        return PostMessageA(FForm->GetHandle(), WM_ACCESSIBLEACTION, WPARAM(id), 0) ? S_OK : E_FAIL;
+        return OnChild(child, [&](const std::vector<Item>& items, long id) -> HRESULT {
+            if (id == CHILDID_SELF || !items[id - 1].Action)
+                return DISP_E_MEMBERNOTFOUND;
+            // A click on a control that is unavailable does nothing either.
+            if (ItemState(*FForm, items[id - 1]) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE))
+                return E_FAIL;
+            return PostMessageA(FForm->GetHandle(), WM_ACCESSIBLEACTION, WPARAM(id), 0) ? S_OK : E_FAIL;
+        });
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -516,16 +511,13 @@ private:
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        std::vector<Item> items;
-        long id = 0;
-        const HRESULT hr = Resolve(child, items, id);
-        if (FAILED(hr))
-            return hr;
-        AnsiString text;
-        if (!get(items, id, text))
-            return S_FALSE;
-        *out = ToBstr(text);
-        return *out ? S_OK : E_OUTOFMEMORY;
+        return OnChild(child, [&](const std::vector<Item>& items, long id) -> HRESULT {
+            AnsiString text;
+            if (!get(items, id, text))
+                return S_FALSE;
+            *out = ToBstr(text);
+            return *out ? S_OK : E_OUTOFMEMORY;
+        });
     }
     HRESULT NoText(const VARIANT& child, BSTR* out) const
     {

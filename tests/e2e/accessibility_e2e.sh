@@ -13,24 +13,8 @@ log=$(mktemp)
 app=""
 trap '[ -n "$app" ] && kill $app 2>/dev/null; rm -f "$log"' EXIT
 
-# acc ARG...: accprobe, its output captured through a file as probe does.
-acc() {
-  local out rc
-  out=$(mktemp)
-  wine "$ACCPROBE" "$@" >"$out" 2>/dev/null </dev/null
-  rc=$?
-  tr -d '\r' <"$out"
-  rm -f "$out"
-  return $rc
-}
-
-# window_handle REGEX WIDTH HEIGHT: the handle of the visible window whose title matches and whose
-# client area has that size.
-window_handle() {
-  probe list | awk -F'|' -v re="$1" -v size="$2,$3" '
-    $3 == 1 && $6 ~ re { split($5, c, ","); if (c[3] "," c[4] == size) { print $1; found = 1; exit } }
-    END { exit !found }'
-}
+# acc ARG...: accprobe (see tests/e2e/accprobe.cpp).
+acc() { captured "$ACCPROBE" "$@"; }
 
 wine "$EXE" >"$log" 2>&1 </dev/null &
 app=$!

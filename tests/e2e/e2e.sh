@@ -50,18 +50,21 @@ close_and_wait() {
   [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
 }
 
-# winprobe list | close PREFIX, its output and its errors captured through files (see
-# scripts/wine-exec.sh), the errors then shown on standard error.
-probe() {
+# captured EXE ARG...: a Windows program's output and its errors captured through files (see
+# scripts/wine-exec.sh), the errors then shown on standard error; its exit status.
+captured() {
   local out err rc
   out=$(mktemp) err=$(mktemp)
-  wine "$PROBE" "$@" >"$out" 2>"$err" </dev/null
+  wine "$@" >"$out" 2>"$err" </dev/null
   rc=$?
   tr -d '\r' <"$out"
   cat "$err" >&2
   rm -f "$out" "$err"
   return $rc
 }
+
+# winprobe list | close PREFIX | ...
+probe() { captured "$PROBE" "$@"; }
 
 # The title of the top-level window whose text matches the extended regex $1, if any.
 window_title_matching() {
@@ -96,12 +99,26 @@ poll_until() {
   echo "ok: $what"
 }
 
-# client_origin REGEX WIDTH HEIGHT: "X Y", the screen position of the client area of the visible
-# top-level window whose title matches and whose client area has that size.
-client_origin() {
+# visible_window REGEX WIDTH HEIGHT: the probe's line of the visible top-level window whose title
+# matches and whose client area has that size.
+visible_window() {
   probe list | awk -F'|' -v re="$1" -v size="$2,$3" '
-    $3 == 1 && $6 ~ re { split($5, c, ","); if (c[3] "," c[4] == size) { print c[1], c[2]; found = 1; exit } }
+    $3 == 1 && $6 ~ re { split($5, c, ","); if (c[3] "," c[4] == size) { print; found = 1; exit } }
     END { exit !found }'
+}
+
+# client_origin REGEX WIDTH HEIGHT: "X Y", the screen position of that window's client area.
+client_origin() {
+  local line
+  line=$(visible_window "$@") || return 1
+  awk -F'|' '{ split($5, c, ","); print c[1], c[2] }' <<<"$line"
+}
+
+# window_handle REGEX WIDTH HEIGHT: that window's handle, as the probes take it.
+window_handle() {
+  local line
+  line=$(visible_window "$@") || return 1
+  cut -d'|' -f1 <<<"$line"
 }
 
 # click_client "X0 Y0" X Y: a real X mouse click at client coordinates X, Y of the window whose

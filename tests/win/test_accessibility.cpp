@@ -4,8 +4,7 @@
 // and Finished, the events raised, and an object held past its form's end.
 #include "app/Unitmain.h"
 #include "support/DuringAboutBox.h"
-#include "support/OwnedRegistryKey.h"
-#include "support/WaitFor.h"
+#include "support/ShownMainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -174,28 +173,9 @@ std::string Rect(const RECT& r)
         std::to_string(r.bottom - r.top);
 }
 
-class Accessibility : public testing::Test {
+class Accessibility : public ShownMainWindow {
 protected:
-    void SetUp() override
-    {
-        MainStopwatch = Stopwatch();
-        ASSERT_TRUE(OwnedRegistryKey::CreateKey(ProductKey.Path()));
-        Application->CreateForm(FormMain);
-        Form.reset(FormMain);
-        ShowWindow(Application->GetHandle(), SW_SHOWNOACTIVATE);
-        Form->Show();
-        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel3->GetHandle()) != FALSE; }));
-    }
-    void TearDown() override
-    {
-        Form.reset();
-        ShowWindow(Application->GetHandle(), SW_HIDE);
-    }
-
     std::string Main() const { return Hex(Form->GetHandle()); }
-
-    OwnedRegistryKey ProductKey{OwnedRegistryKey::ProductKey};
-    TComponentPtr<TFormMain> Form;
 };
 
 AnsiString TimeShown(const TFormMain& f)

@@ -3,9 +3,8 @@
 // background without the text, and each tick puts on the screen at once what a whole paint shows.
 #include "app/Unitmain.h"
 #include "support/FakeClock.h"
-#include "support/OwnedRegistryKey.h"
 #include "support/Pixels.h"
-#include "support/WaitFor.h"
+#include "support/ShownMainWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -13,27 +12,8 @@
 #include <vector>
 
 namespace {
-class MainWindow : public testing::Test {
+class MainWindow : public ShownMainWindow {
 protected:
-    void SetUp() override
-    {
-        MainStopwatch = Stopwatch();
-        // The product key exists, so this is no first start and no about box comes first.
-        ASSERT_TRUE(OwnedRegistryKey::CreateKey(ProductKey.Path()));
-        // The program's main form, beside its task-bar button, as Run shows them.
-        Application->CreateForm(FormMain);
-        Form.reset(FormMain);
-        ShowWindow(Application->GetHandle(), SW_SHOWNOACTIVATE);
-        Form->Show();
-        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(Form->IPanel3->GetHandle()) != FALSE; }));
-    }
-
-    void TearDown() override
-    {
-        Form.reset();
-        ShowWindow(Application->GetHandle(), SW_HIDE);
-    }
-
     // Presses and releases the mouse over the button, through its panel's window.
     void Click(TSpeedButton* button)
     {
@@ -50,9 +30,6 @@ protected:
     {
         return Form->LabelMins->GetCaption() + Form->LabelSecs->GetCaption() + Form->LabelMilli->GetCaption();
     }
-
-    OwnedRegistryKey ProductKey{OwnedRegistryKey::ProductKey};  // outlives the window, which saves into it
-    TComponentPtr<TFormMain> Form;
 };
 
 const COLORREF Marker = RGB(255, 0, 255);
