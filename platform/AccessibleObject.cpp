@@ -606,36 +606,45 @@ void TAccessibleServer::TextChanged(TControl& control)
         Raise(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
         return;
     }
+    // A text whose value was told within the second waits, without a look at the form: the
+    // running time changes 50 times a second.
+    const ULONGLONG now = GetTickCount64();
+    const auto last = FValueTold.find(&control);
+    if (last != FValueTold.end() && now - last->second < ValueChangeInterval) {
+        FHeldBack.insert(&control);
+        if (!FTimerSet)
+            FTimerSet = SetTimer(FForm.GetHandle(), HeldBackTimerId, UINT(ValueChangeInterval - (now - last->second)),
+                                 nullptr) != 0;
+        return;
+    }
     const std::vector<Item> items = Items(FForm);
     const long child = ChildOf(items, control);
     if (child == 0)
         return;
-    if (!items[child - 1].HasValue) {
+    if (items[child - 1].HasValue)
+        TellValue(items[child - 1].Controls, child, now);
+    else
         Raise(EVENT_OBJECT_NAMECHANGE, child);
-        return;
-    }
-    const ULONGLONG now = GetTickCount64();
-    const auto last = FLastValueChange.find(child);
-    if (last == FLastValueChange.end() || now - last->second >= ValueChangeInterval) {
-        FLastValueChange[child] = now;
-        Raise(EVENT_OBJECT_VALUECHANGE, child);
-        return;
-    }
-    FHeldBack.insert(child);
-    if (!FTimerSet)
-        FTimerSet = SetTimer(FForm.GetHandle(), HeldBackTimerId, UINT(ValueChangeInterval - (now - last->second)),
-                             nullptr) != 0;
 }
 
+void TAccessibleServer::TellValue(const std::vector<TControl*>& controls, long child, ULONGLONG now)
+{
+    for (const TControl* c : controls)
+        FValueTold[c] = now;
+    Raise(EVENT_OBJECT_VALUECHANGE, child);
+}
+
+// The controls held back are only compared with the form's, never used: one may be gone.
 void TAccessibleServer::RaiseHeldBack()
 {
     KillTimer(FForm.GetHandle(), HeldBackTimerId);
     FTimerSet = false;
     const ULONGLONG now = GetTickCount64();
-    for (long child : FHeldBack) {
-        FLastValueChange[child] = now;
-        Raise(EVENT_OBJECT_VALUECHANGE, child);
-    }
+    const std::vector<Item> items = Items(FForm);
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (std::any_of(items[i].Controls.begin(), items[i].Controls.end(),
+                        [this](const TControl* c) { return FHeldBack.count(c) != 0; }))
+            TellValue(items[i].Controls, long(i + 1), now);
     FHeldBack.clear();
 }
 

@@ -25,6 +25,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <vector>
 
 class TAccessibleObject;
 
@@ -49,11 +50,15 @@ public:
 
 private:
     void Raise(DWORD event, long child);
+    // Raises the value change of the child, the text of those controls, and times it.
+    void TellValue(const std::vector<TControl*>& controls, long child, ULONGLONG now);
     void RaiseHeldBack();
 
     TWinControl& FForm;
     TAccessibleObject* FObject = nullptr;  // owned: one reference, while the form lives
-    std::map<long, ULONGLONG> FLastValueChange;  // child: tick of its last value change event
-    std::set<long> FHeldBack;  // children whose value changed within the second
+    // Not owned, never followed: the controls of the texts whose values were told, with the tick
+    // of the telling, and those that changed within the second after.
+    std::map<const TControl*, ULONGLONG> FValueTold;
+    std::set<const TControl*> FHeldBack;
     bool FTimerSet = false;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 // A colour as GetPixels() stores it: 0x00RRGGBB.
 inline std::uint32_t PixelOf(TColor colour)
@@ -64,4 +65,12 @@ inline void PrintClient(TWinControl& control, TBitmap& out, TControl* hidden = n
     SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
     if (hidden)
         hidden->SetVisible(true);
+}
+
+// The same, as its pixels.
+inline std::vector<std::uint32_t> PrintedPixels(TWinControl& control, TControl* hidden = nullptr)
+{
+    TBitmap out;
+    PrintClient(control, out, hidden);
+    return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
 }

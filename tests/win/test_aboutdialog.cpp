@@ -629,13 +629,10 @@ TEST_F(AboutDialog, AClickedLinkStaysVisitedAcrossShowings)
 // Legibility
 
 namespace {
-// WCAG's relative luminance of a 0x00RRGGBB pixel, and the contrast ratio of two of them.
 // The main panel as it paints, with one of its controls hidden or none.
 std::vector<std::uint32_t> PrintedPanel(TFormAboutZal& d, TControl* hidden = nullptr)
 {
-    TBitmap out;
-    PrintClient(*d.IPanelMain, out, hidden);
-    return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
+    return PrintedPixels(*d.IPanelMain, hidden);
 }
 }  // namespace
 

@@ -36,15 +36,6 @@ const Scheme Schemes[] = {
 
 bool HighContrastForTest = false;
 
-// A panel as it paints, through WM_PRINTCLIENT.
-std::vector<std::uint32_t> Printed(TWinControl& panel)
-{
-    TBitmap out;
-    out.SetSize(panel.GetWidth(), panel.GetHeight());
-    SendMessageA(panel.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
-    return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
-}
-
 // One text's look in its panel, against the panel painted without it: how many of the pixels it
 // changes take the colour it is to be drawn in, the worst contrast of that colour with what lies
 // behind those pixels, and how many pixels behind the text are not the face colour.
@@ -56,10 +47,8 @@ struct TextLook {
 
 TextLook LookOf(TWinControl& panel, TControl& text, TColor colour)
 {
-    const std::vector<std::uint32_t> shown = Printed(panel);
-    text.SetVisible(false);
-    const std::vector<std::uint32_t> behind = Printed(panel);
-    text.SetVisible(true);
+    const std::vector<std::uint32_t> shown = PrintedPixels(panel);
+    const std::vector<std::uint32_t> behind = PrintedPixels(panel, &text);
     const std::uint32_t ink = PixelOf(colour);
     const int w = panel.GetWidth();
     const RECT b = text.GetBoundsRect();
@@ -156,7 +145,7 @@ TEST_F(HighContrast, TheAboutBoxsTextsAndLinksTakeTheirSystemColours)
         EXPECT_GT(finished.Drawn, 20);
         EXPECT_GE(finished.Worst, 4.5);
         // The stretched side bar gives way to the face colour too.
-        const std::vector<std::uint32_t> bar = Printed(*d.IPanelSideBar);
+        const std::vector<std::uint32_t> bar = PrintedPixels(*d.IPanelSideBar);
         EXPECT_EQ(std::count(bar.begin(), bar.end(), PixelOf(clBtnFace)), std::ptrdiff_t(bar.size()));
     }
 }
@@ -178,7 +167,7 @@ TEST_F(HighContrast, AFormFollowsTheSettingAtOnceBothWays)
     // What the screen shows, and whether it is what the panel paints.
     const auto shows = [&](TBitmap& shot) {
         Capture(panel, shot);
-        const std::vector<std::uint32_t> painted = Printed(panel);
+        const std::vector<std::uint32_t> painted = PrintedPixels(panel);
         return std::equal(painted.begin(), painted.end(), shot.GetPixels(),
                           [](std::uint32_t p, std::uint32_t q) { return ((p ^ q) & 0xFFFFFF) == 0; });
     };
