@@ -3,6 +3,7 @@
 #include "platform/AccessibleObject.h"
 
 #include "platform/Buttons.h"
+#include "platform/ExtCtrls.h"
 #include "platform/StdCtrls.h"
 #include "platform/WideText.h"
 
@@ -15,8 +16,6 @@ namespace {
 // Posted to the form: run the default action of this child. WM_APP + 1 and + 2 are the
 // application window's and the form's own.
 constexpr UINT WM_ACCESSIBLEACTION = WM_APP + 3;
-// The form's timer that raises the value changes held back.
-constexpr UINT_PTR HeldBackTimerId = 0xACC;
 constexpr ULONGLONG ValueChangeInterval = 1000;
 
 // A function of oleacc.dll, which is no known DLL of Windows: loaded from the system folder
@@ -587,11 +586,6 @@ std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARA
             items[id - 1].Controls.front()->Click();
         return 0;
     }
-    case WM_TIMER:
-        if (wParam != HeldBackTimerId)
-            return std::nullopt;
-        RaiseHeldBack();
-        return 0;
     default: return std::nullopt;
     }
 }
@@ -612,9 +606,15 @@ void TAccessibleServer::TextChanged(TControl& control)
     const auto last = FValueTold.find(&control);
     if (last != FValueTold.end() && now - last->second < ValueChangeInterval) {
         FHeldBack.insert(&control);
-        if (!FTimerSet)
-            FTimerSet = SetTimer(FForm.GetHandle(), HeldBackTimerId, UINT(ValueChangeInterval - (now - last->second)),
-                                 nullptr) != 0;
+        const auto wait = unsigned(ValueChangeInterval - (now - last->second));
+        if (!FHeldBackTimer) {
+            FHeldBackTimer.reset(new TTimer(nullptr));  // running from here on
+            FHeldBackTimer->OnTimer = [this](TObject*) { RaiseHeldBack(); };
+            FHeldBackTimer->SetInterval(wait);
+        } else if (!FHeldBackTimer->GetEnabled()) {
+            FHeldBackTimer->SetInterval(wait);
+            FHeldBackTimer->SetEnabled(true);
+        }
         return;
     }
     const std::vector<Item> items = Items(FForm);
@@ -637,8 +637,7 @@ void TAccessibleServer::TellValue(const std::vector<TControl*>& controls, long c
 // The controls held back are only compared with the form's, never used: one may be gone.
 void TAccessibleServer::RaiseHeldBack()
 {
-    KillTimer(FForm.GetHandle(), HeldBackTimerId);
-    FTimerSet = false;
+    FHeldBackTimer->SetEnabled(false);
     const ULONGLONG now = GetTickCount64();
     const std::vector<Item> items = Items(FForm);
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -653,11 +652,18 @@ void TAccessibleServer::Raise(DWORD event, long child)
     NotifyWinEvent(event, FForm.GetHandle(), OBJID_CLIENT, child);
 }
 
+TAccessibleServer::TAccessibleServer(TWinControl& form) : FForm(form)
+{
+}
+
+TAccessibleServer::~TAccessibleServer()
+{
+    Disconnect();
+}
+
 void TAccessibleServer::Disconnect()
 {
-    if (FTimerSet && FForm.HandleAllocated())
-        KillTimer(FForm.GetHandle(), HeldBackTimerId);
-    FTimerSet = false;
+    FHeldBackTimer.reset();
     FHeldBack.clear();
     if (FObject) {
         FObject->Disconnect();

@@ -28,22 +28,24 @@
 #include <vector>
 
 class TAccessibleObject;
+class TTimer;
 
 // A form's side of its accessible object: answers the requests for it, runs the default actions
 // posted to the form and raises the events that tell clients what changed.
 class TAccessibleServer {
 public:
-    explicit TAccessibleServer(TWinControl& form) : FForm(form) {}
-    ~TAccessibleServer() { Disconnect(); }
+    explicit TAccessibleServer(TWinControl& form);
+    ~TAccessibleServer();
     TAccessibleServer(const TAccessibleServer&) = delete;
     TAccessibleServer& operator=(const TAccessibleServer&) = delete;
 
-    // Handles WM_GETOBJECT, the default actions posted to the form and the timer of held-back
-    // events; nothing for any other message.
+    // Handles WM_GETOBJECT and the default actions posted to the form; nothing for any other
+    // message.
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam);
     // The control's caption changed: a name change, or a value change for a text that is a value.
     // Value changes of one object are raised at most once a second; a change within the second
-    // after one is raised when that second is over, so the last value always reaches clients.
+    // after one is raised when that second is over (a timer made at the first such change), so
+    // the last value always reaches clients.
     void TextChanged(TControl& control);
     // Lets go of the object: it answers CO_E_OBJNOTCONNECTED from now on.
     void Disconnect();
@@ -60,5 +62,5 @@ private:
     // of the telling, and those that changed within the second after.
     std::map<const TControl*, ULONGLONG> FValueTold;
     std::set<const TControl*> FHeldBack;
-    bool FTimerSet = false;
+    TComponentPtr<TTimer> FHeldBackTimer;
 };
