@@ -176,6 +176,14 @@ long ItemState(const TWinControl& form, const Item& item)
     return state;
 }
 
+// Whether a control (compared, not followed) is among the items'.
+bool ChildOfAny(const std::vector<Item>& items, const TControl* control)
+{
+    return std::any_of(items.begin(), items.end(), [&](const Item& item) {
+        return std::find(item.Controls.begin(), item.Controls.end(), control) != item.Controls.end();
+    });
+}
+
 // The item a control belongs to, as a child id, or 0.
 long ChildOf(const std::vector<Item>& items, const TControl& control)
 {
@@ -606,14 +614,14 @@ void TAccessibleServer::TextChanged(TControl& control)
     const auto last = FValueTold.find(&control);
     if (last != FValueTold.end() && now - last->second < ValueChangeInterval) {
         FHeldBack.insert(&control);
-        const auto wait = unsigned(ValueChangeInterval - (now - last->second));
+        // One timer, made at the first change held back, goes on for the form's life: one that
+        // came and went with each held-back change would count as a timer more at any moment
+        // one waits, and a form that changes a value within the second again and again (the
+        // running time) would set a new one every second.
         if (!FHeldBackTimer) {
-            FHeldBackTimer.reset(new TTimer(nullptr));  // running from here on
+            FHeldBackTimer.reset(new TTimer(nullptr));
             FHeldBackTimer->OnTimer = [this](TObject*) { RaiseHeldBack(); };
-            FHeldBackTimer->SetInterval(wait);
-        } else if (!FHeldBackTimer->GetEnabled()) {
-            FHeldBackTimer->SetInterval(wait);
-            FHeldBackTimer->SetEnabled(true);
+            FHeldBackTimer->SetInterval(unsigned(ValueChangeInterval));
         }
         return;
     }
@@ -635,16 +643,26 @@ void TAccessibleServer::TellValue(const std::vector<TControl*>& controls, long c
 }
 
 // The controls held back are only compared with the form's, never used: one may be gone.
+// Those whose second is not over yet wait for the next tick.
 void TAccessibleServer::RaiseHeldBack()
 {
-    FHeldBackTimer->SetEnabled(false);
+    if (FHeldBack.empty())
+        return;
     const ULONGLONG now = GetTickCount64();
+    const auto due = [&](const TControl* c) {
+        const auto told = FValueTold.find(c);
+        return FHeldBack.count(c) != 0 && (told == FValueTold.end() || now - told->second >= ValueChangeInterval);
+    };
     const std::vector<Item> items = Items(FForm);
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (std::any_of(items[i].Controls.begin(), items[i].Controls.end(),
-                        [this](const TControl* c) { return FHeldBack.count(c) != 0; }))
+        if (std::any_of(items[i].Controls.begin(), items[i].Controls.end(), due)) {
+            for (const TControl* c : items[i].Controls)
+                FHeldBack.erase(c);
             TellValue(items[i].Controls, long(i + 1), now);
-    FHeldBack.clear();
+        }
+    // What is held back of a control no longer on the form is dropped.
+    for (auto it = FHeldBack.begin(); it != FHeldBack.end();)
+        it = ChildOfAny(items, *it) ? std::next(it) : FHeldBack.erase(it);
 }
 
 void TAccessibleServer::Raise(DWORD event, long child)

@@ -44,8 +44,8 @@ public:
     std::optional<LRESULT> Message(UINT msg, WPARAM wParam, LPARAM lParam);
     // The control's caption changed: a name change, or a value change for a text that is a value.
     // Value changes of one object are raised at most once a second; a change within the second
-    // after one is raised when that second is over (a timer made at the first such change), so
-    // the last value always reaches clients.
+    // after one is raised by a timer of a second's period, made at the first such change, once
+    // that second is over: the last value reaches clients within two seconds.
     void TextChanged(TControl& control);
     // Lets go of the object: it answers CO_E_OBJNOTCONNECTED from now on.
     void Disconnect();

@@ -408,7 +408,7 @@ TEST_F(Accessibility, ClientsHearOfEachChangeAndOfTheRunningTimeOnceASecond)
     ASSERT_TRUE(WaitFor([&] { return f.ButtonStart->GetCaption() == "Start"; }));
     const double seconds = double(GetTickCount64() - started) / 1000;
     const AnsiString stopped = TimeShown(f);
-    // The stopped time reaches the client within the second after the last value it was told.
+    // The stopped time reaches the client within two seconds of the last value it was told.
     EXPECT_TRUE(WaitFor([&] { return events.Printed("value|1|Elapsed time|" + stopped); }));
     EXPECT_TRUE(WaitFor([&] { return events.Printed("name|6|Reset|"); }));
     const HANDLE seen = CreateEventA(nullptr, TRUE, FALSE, "ZentrikEventsSeen");
