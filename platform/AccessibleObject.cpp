@@ -5,6 +5,7 @@
 #include "platform/Buttons.h"
 #include "platform/ExtCtrls.h"
 #include "platform/StdCtrls.h"
+#include "platform/SystemLibrary.h"
 #include "platform/WideText.h"
 
 #include <oleacc.h>
@@ -17,15 +18,6 @@ namespace {
 // application window's and the form's own.
 constexpr UINT WM_ACCESSIBLEACTION = WM_APP + 3;
 constexpr ULONGLONG ValueChangeInterval = 1000;
-
-// A function of oleacc.dll, which is no known DLL of Windows: loaded from the system folder
-// only, at first use, and kept for the program's life. nullptr where it is missing.
-template <class F>
-F OleaccFunction(const char* name)
-{
-    static const HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-}
 
 // The thread's COM apartment, which marshals the objects to clients in other processes; made
 // with the first object and ended when the program ends.
@@ -313,7 +305,7 @@ public:
         if (!FForm)
             return CO_E_OBJNOTCONNECTED;
         using Create = HRESULT(WINAPI*)(HWND, LONG, REFIID, void**);
-        static const auto create = OleaccFunction<Create>("CreateStdAccessibleObject");
+        static const auto create = SystemLibraryFunction<Create>(L"oleacc.dll", "CreateStdAccessibleObject");
         if (!create)
             return S_FALSE;
         return create(FForm->GetHandle(), OBJID_WINDOW, __uuidof(IDispatch), reinterpret_cast<void**>(parent));
@@ -577,7 +569,7 @@ std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARA
         if (static_cast<LONG>(lParam) != OBJID_CLIENT)
             return std::nullopt;
         using FromObject = LRESULT(WINAPI*)(REFIID, WPARAM, LPUNKNOWN);
-        static const auto fromObject = OleaccFunction<FromObject>("LresultFromObject");
+        static const auto fromObject = SystemLibraryFunction<FromObject>(L"oleacc.dll", "LresultFromObject");
         if (!fromObject)
             return std::nullopt;
         static const ComApartment apartment;
