@@ -9,10 +9,10 @@
 #include "about/VersionText.h"
 #include "platform/FormLoader.h"
 #include "platform/Forms.h"
-#include "platform/IniFiles.h"
-#include "platform/Registry.h"
-#include "platform/RunningModule.h"
-#include "platform/WideText.h"
+#include "system/IniFiles.h"
+#include "system/Registry.h"
+#include "system/RunningModule.h"
+#include "system/WideText.h"
 #include "text/NumberText.h"
 
 #include <windows.h>

@@ -2,7 +2,7 @@
 // forms it owns, the one message pump, and the report of exceptions.
 #pragma once
 
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/WindowHandle.h"
 
 #include <functional>

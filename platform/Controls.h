@@ -5,7 +5,7 @@
 #pragma once
 
 #include "layout/Alignment.h"
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/Graphics.h"
 #include "platform/WindowHandle.h"
 

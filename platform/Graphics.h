@@ -4,7 +4,7 @@
 #pragma once
 
 #include "layout/DisplayScale.h"
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/Handles.h"
 
 #include <windows.h>

@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 # The folders of the program's own sources: everything linked into zentrik.exe.
-FOLDERS = ["stopwatch", "text", "layout", "platform", "controls", "about", "app"]
+FOLDERS = ["stopwatch", "text", "layout", "system", "platform", "controls", "about", "app"]
 
 # The Win32 functions that make a GDI or USER object which its caller must give back, by name
 # without the A or W ending. (MessageBox and DialogBox make their windows and destroy them before

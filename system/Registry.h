@@ -1,9 +1,9 @@
 // The registry object: one current key under a root key.
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Handles.h"
-#include "platform/System.h"
+#include "system/Classes.h"
+#include "system/Handle.h"
+#include "system/System.h"
 
 #include <windows.h>
 
