@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-class TForm;
+class TWinControl;
 
 // The application object: owns the hidden application window, whose text is the title of the
 // program's task-bar button, and the forms; runs the message loop.
@@ -34,7 +34,7 @@ public:
         if (!FMainForm)
             FMainForm = form;
     }
-    TForm* GetMainForm() const { return FMainForm; }
+    TWinControl* GetMainForm() const { return FMainForm; }
 
     // Shows the main form and delivers messages until the program ends; then destroys the forms.
     void Run();
@@ -70,6 +70,19 @@ public:
     // Replaces the message box of ShowException (tests); an empty hook restores it.
     std::function<void(const AnsiString& text, const AnsiString& caption)> MessageBoxHook;
 
+    // What forms tell the application object. Shows a form in the foreground, and with it the
+    // application window, the program's task-bar button.
+    void ShowForm(TWinControl* form);
+    bool IsMainForm(const TWinControl* form) const { return form == FMainForm; }
+    // A form that goes: the program has no main form after its main form.
+    void FormDestroyed(const TWinControl* form)
+    {
+        if (form == FMainForm)
+            FMainForm = nullptr;
+    }
+    // A form's window was activated: restoring the program activates it again.
+    void FormActivated(HWND hwnd) { FActiveWindow = hwnd; }
+
 private:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Shows the application window, the program's task-bar button, when a form is first shown.
@@ -81,7 +94,7 @@ private:
     TWindowHandle FHandle;
     TWindowIcons FIcons;
     AnsiString FTitle;
-    TForm* FMainForm = nullptr;
+    TWinControl* FMainForm = nullptr;  // a form
     bool FTerminated = false;
     std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
     HWND FActiveWindow = nullptr;  // not owned: the form that was active last
@@ -89,8 +102,6 @@ private:
     bool FShowingException = false;
     int FHiddenExceptions = 0;  // came while the box was up
     AnsiString FLastHiddenException;
-
-    friend class TForm;
 };
 
 extern TApplication* Application;

@@ -465,8 +465,8 @@ void TWinControl::Realign()
 void TWinControl::ClientResized(int dx, int dy)
 {
     for (TControl* c : std::vector<TControl*>(FControls))
-        if (c->FAlign == alNone)
-            SetBoundsTo(*c, FollowAnchors(BoundsOf(*c), c->FAnchors, dx, dy));
+        if (c->GetAlign() == alNone)
+            SetBoundsTo(*c, FollowAnchors(BoundsOf(*c), c->GetAnchors(), dx, dy));
     Realign();
 }
 
@@ -474,7 +474,7 @@ void TWinControl::ChildChanged(TControl* child)
 {
     if (FAligning)
         return;
-    if (child->FAlign != alNone)
+    if (child->GetAlign() != alNone)
         Realign();
     RequestAdjustSize();
 }
@@ -520,8 +520,8 @@ void TWinControl::FontChanged()
 {
     TControl::FontChanged();
     for (TControl* c : FControls)
-        if (c->FParentFont)
-            c->TakeParentFont();
+        if (c->GetParentFont())
+            c->SetParentFont(true);  // takes the new font
 }
 
 void TWinControl::Paint()
@@ -620,7 +620,7 @@ TControl* TWinControl::ControlAtPos(POINT p) const
 {
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
         TControl* c = *it;
-        if (!dynamic_cast<TGraphicControl*>(c) || !c->FVisible || !c->FEnabled)
+        if (!dynamic_cast<TGraphicControl*>(c) || !c->GetVisible() || !c->GetEnabled())
             continue;
         const RECT b = c->GetBoundsRect();
         if (PtInRect(&b, p))
@@ -644,7 +644,7 @@ void TWinControl::SetHover(TControl* control)
 bool TWinControl::SetCursorFor(POINT p)
 {
     TControl* c = ControlAtPos(p);
-    TCursor cursor = c ? c->FCursor : crDefault;
+    TCursor cursor = c ? c->GetCursor() : crDefault;
     if (cursor == crDefault)
         cursor = GetCursor();
     const LPCSTR shape = SystemCursor(cursor);
@@ -656,7 +656,7 @@ bool TWinControl::SetCursorFor(POINT p)
 
 POINT TWinControl::ToChild(TControl* c, POINT p) const
 {
-    return c == this ? p : POINT{p.x - c->FLeft, p.y - c->FTop};
+    return c == this ? p : POINT{p.x - c->GetLeft(), p.y - c->GetTop()};
 }
 
 void TWinControl::MousePressed(POINT p)

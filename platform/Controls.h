@@ -100,6 +100,13 @@ public:
     // MouseEnter and MouseLeave), and a window follows the pointer's leaving only while one is.
     virtual bool ShowsHover() const { return false; }
 
+    // What a form does to each of its controls when it lays itself out for a new DPI. Sets the
+    // bounds, the font height and every other design length for GetDpi() from their design
+    // values; fromDpi is the DPI they are at until now.
+    virtual void ApplyDpi(int fromDpi);
+    // Fits the control to its content (AdjustSize) while AutoSize is on.
+    void RequestAdjustSize();
+
 protected:
     // The setter of a property that changes only the control's look: stores it and repaints.
     template <class T>
@@ -116,7 +123,6 @@ protected:
     virtual void FontChanged();
     // Fits the control to its content; called while AutoSize is on and the content changes.
     virtual void AdjustSize() {}
-    void RequestAdjustSize();
     // Takes bounds that the window already has (moved or sized by the user or by Windows) and
     // only stores them: the window is not moved again, the children are not realigned, no design
     // value changes and the parent is not told.
@@ -127,9 +133,6 @@ protected:
     // True while the form re-lays itself out for a new DPI: bounds set meanwhile follow from the
     // design values and are no new design values themselves.
     virtual bool IsRescaling() const;
-    // Sets the bounds, the font height and every other design length for GetDpi() from their
-    // design values; fromDpi is the DPI they are at until now.
-    virtual void ApplyDpi(int fromDpi);
     // Takes the bounds that changed since old (pixels at GetDpi()) as new design values.
     virtual void KeepDesignBounds(const RECT& old);
     // Sets the font height for GetDpi() from its design value. A height that the program set since
@@ -145,9 +148,6 @@ protected:
         int Width = 0;
         int Height = 0;
     } FDesign;
-
-    friend class TWinControl;
-    friend class TForm;
 
 private:
     int FLeft = 0;

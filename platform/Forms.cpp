@@ -50,8 +50,7 @@ TForm::TForm(TComponent* Owner) : TWinControl(Owner)
 TForm::~TForm()
 {
     DestroyComponents();
-    if (Application->FMainForm == this)
-        Application->FMainForm = nullptr;
+    Application->FormDestroyed(this);
     DestroyHandle();  // before the icon it shows
 }
 
@@ -314,9 +313,7 @@ void TForm::VisibleChanged()
 
 void TForm::Show()
 {
-    Application->ShowButton();
-    SetVisible(true);
-    SetForegroundWindow(GetHandle());
+    Application->ShowForm(this);
 }
 
 void TForm::Hide()
@@ -331,7 +328,7 @@ void TForm::Close()
         return;
     }
     Hide();
-    if (Application->FMainForm == this)
+    if (Application->IsMainForm(this))
         Application->Terminate();
 }
 
@@ -407,7 +404,7 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
         if ((command == SC_MAXIMIZE && !(style & WS_MAXIMIZEBOX)) || (command == SC_SIZE && !(style & WS_THICKFRAME)))
             return 0;
-        if (command == SC_MINIMIZE && Application->FMainForm == this) {
+        if (command == SC_MINIMIZE && Application->IsMainForm(this)) {
             Application->Minimize();
             return 0;
         }
@@ -433,7 +430,7 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
-            Application->FActiveWindow = hwnd;
+            Application->FormActivated(hwnd);
         break;
     case WM_GETDPISCALEDSIZE: {
         const int dpi = int(wParam);
