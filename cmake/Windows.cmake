@@ -31,7 +31,7 @@ if(ZENTRIK_TESTS)
 endif()
 # The form library over them.
 zentrik_layer(platform BELOW system layout FOLDERS platform SOURCES
-  platform/HandleCount.cpp platform/WindowHandle.cpp platform/Graphics.cpp platform/Controls.cpp
+  platform/HandleCount.cpp platform/WindowHandle.cpp platform/ResourceArt.cpp platform/Graphics.cpp platform/Controls.cpp
   platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp platform/FormLoader.cpp platform/Forms.cpp
   platform/Application.cpp platform/SystemLibrary.cpp platform/TimerResolution.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
