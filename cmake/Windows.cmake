@@ -89,6 +89,7 @@ endif()
 
 # The layer each test links, and so the highest whose headers it sees; a test not named here
 # links the whole program (app).
+set(ZENTRIK_TEST_LAYER_test_registry system)
 set(ZENTRIK_TEST_LAYER_test_classes platform)
 set(ZENTRIK_TEST_LAYER_test_graphics platform)
 set(ZENTRIK_TEST_LAYER_test_ipanel controls)

@@ -14,7 +14,7 @@ TApplication* Application = &TheApplication;
 
 TApplication::TApplication() : TComponent(nullptr)
 {
-    SetWindowExceptionHandler([](const std::exception& e) { Application->HandleException(e); });
+    SetWindowExceptionHandler([](const std::exception& e) { Application->ShowException(e); });
 }
 
 TApplication::~TApplication()

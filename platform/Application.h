@@ -34,7 +34,6 @@ public:
         if (!FMainForm)
             FMainForm = form;
     }
-    TWinControl* GetMainForm() const { return FMainForm; }
 
     // Shows the main form and delivers messages until the program ends; then destroys the forms.
     void Run();
@@ -57,12 +56,11 @@ public:
     // window come here.
     void Restore();
 
-    // Shows the exception's message in a message box. While that box is up (its message loop
+    // Shows the exception's message in a message box; exceptions that escape event and message
+    // handlers come here too, and the program goes on. While that box is up (its message loop
     // goes on delivering timers), further exceptions are only counted; when it closes, one more box
     // shows the last of them with their number.
     void ShowException(const std::exception& e);
-    // Reports an exception that escaped an event handler; the program goes on.
-    void HandleException(const std::exception& e) { ShowException(e); }
     // Fired when the system time was set (WM_TIMECHANGE, which Windows broadcasts to every
     // top-level window, this unowned one among them even while hidden).
     TNotifyEvent OnTimeChange;

@@ -186,7 +186,6 @@ public:
     // Creates the window now if it has none (its parent's window first).
     void HandleNeeded();
 
-    const std::vector<TControl*>& GetControls() const { return FControls; }
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
     // Marks a part of the client area to be painted again: with the next WM_PAINT, or, during

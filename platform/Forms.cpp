@@ -20,8 +20,8 @@ const TClassInfo& TForm::ClassInfo()
             i.Add<TForm>("ClientWidth", [](TForm& f, const TLayoutValue& v) { f.SetClientWidth(v.AsInteger()); });
             i.Add<TForm>("ClientHeight", [](TForm& f, const TLayoutValue& v) { f.SetClientHeight(v.AsInteger()); });
             i.Add<TForm>("BorderStyle", [](TForm& f, const TLayoutValue& v) {
-                f.SetBorderStyle(TFormBorderStyle(v.AsEnum(
-                    {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog}})));
+                f.SetBorderStyle(TFormBorderStyle(
+                    v.AsEnum({{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}})));
             });
             i.Add<TForm>("BorderIcons", [](TForm& f, const TLayoutValue& v) {
                 f.SetBorderIcons(v.AsFlags(
@@ -62,7 +62,7 @@ void TForm::BeforeDestruction()
     try {
         OnDestroy(this);
     } catch (const std::exception& e) {
-        Application->HandleException(e);
+        Application->ShowException(e);
     }
 }
 
@@ -75,19 +75,13 @@ void TForm::CreateParams(TWindowParams& params)
     case bsNone: style |= WS_POPUP; break;
     case bsSingle: style |= WS_CAPTION; break;
     case bsSizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
-    case bsDialog:
-        style |= WS_POPUP | WS_CAPTION;
-        params.ExStyle |= WS_EX_DLGMODALFRAME;
-        break;
     }
     if (FBorderStyle != bsNone && (FBorderIcons & biSystemMenu)) {
         style |= WS_SYSMENU;
-        if (FBorderStyle != bsDialog) {
-            if (FBorderIcons & biMinimize)
-                style |= WS_MINIMIZEBOX;
-            if (FBorderIcons & biMaximize)
-                style |= WS_MAXIMIZEBOX;
-        }
+        if (FBorderIcons & biMinimize)
+            style |= WS_MINIMIZEBOX;
+        if (FBorderIcons & biMaximize)
+            style |= WS_MAXIMIZEBOX;
     }
     params.Style = style | (GetVisible() ? WS_VISIBLE : 0);
     params.X = GetLeft();

@@ -20,9 +20,6 @@ class TRegistry : public TObject {
 public:
     TRegistry() = default;  // HKEY_CURRENT_USER, no key open
 
-    HKEY GetRootKey() const { return FRootKey; }
-    HKEY GetCurrentKey() const { return FCurrentKey.Get(); }
-
     // True when the key can be opened, for full access or for reading; nothing stays open.
     bool KeyExists(const AnsiString& Key) const;
     // Opens the key for full access, creating it and missing keys above it when CanCreate;
