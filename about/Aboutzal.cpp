@@ -37,8 +37,6 @@ constexpr UINT SideBarResource = 1002;
 const char NamesOrlanFirst[] = "Orlan Vesk and Tavo Mirell";
 const char NamesTavoFirst[] = "Tavo Mirell and Orlan Vesk";
 
-[[maybe_unused]] const TClassInfo& Registered = TAboutZal::ClassInfo();
-
 // A new empty picture, or none when no memory can be had for it.
 std::unique_ptr<TBitmap> NewPicture()
 {

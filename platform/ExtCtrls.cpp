@@ -5,9 +5,6 @@
 #include "platform/HandleCount.h"
 
 namespace {
-[[maybe_unused]] const TClassInfo& RegisteredTimer = TTimer::ClassInfo();
-[[maybe_unused]] const TClassInfo& RegisteredBevel = TBevel::ClassInfo();
-[[maybe_unused]] const TClassInfo& RegisteredImage = TImage::ClassInfo();
 
 constexpr UINT_PTR TimerId = 1;
 }

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace {
-[[maybe_unused]] const TClassInfo& Registered = TLabel::ClassInfo();
 
 int Advance(const ABC& c)
 {
