@@ -2,6 +2,7 @@
 // anchors and auto-size, exceptions in handlers, modal runs that keep timers ticking.
 #include "app/Unitmain.h"
 #include "platform/FormLoader.h"
+#include "support/Mouse.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
@@ -67,12 +68,6 @@ struct ExceptionCapture {
     }
     ~ExceptionCapture() { Application->MessageBoxHook = nullptr; }
 };
-
-void ClickAt(HWND hwnd, int x, int y)
-{
-    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
 }
 
 struct BadLayout {
