@@ -9,10 +9,10 @@
 #include "about/VersionText.h"
 #include "platform/FormLoader.h"
 #include "platform/Forms.h"
-#include "platform/IniFiles.h"
-#include "platform/Registry.h"
-#include "platform/RunningModule.h"
-#include "platform/WideText.h"
+#include "system/IniFiles.h"
+#include "system/Registry.h"
+#include "system/RunningModule.h"
+#include "system/WideText.h"
 #include "text/NumberText.h"
 
 #include <windows.h>
@@ -36,8 +36,6 @@ constexpr UINT SideBarResource = 1002;
 
 const char NamesOrlanFirst[] = "Orlan Vesk and Tavo Mirell";
 const char NamesTavoFirst[] = "Tavo Mirell and Orlan Vesk";
-
-[[maybe_unused]] const TClassInfo& Registered = TAboutZal::ClassInfo();
 
 // A new empty picture, or none when no memory can be had for it.
 std::unique_ptr<TBitmap> NewPicture()

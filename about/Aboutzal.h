@@ -4,9 +4,9 @@
 // file beside the executable and/or in the product's registry key under the current user.
 #pragma once
 
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/Graphics.h"
-#include "platform/System.h"
+#include "system/System.h"
 
 #include <memory>
 #include <string>

@@ -27,6 +27,8 @@ constexpr int BuildNoteGap = 4;
 
 TFormAboutZal::TFormAboutZal(TComponent* Owner) : TForm(Owner)
 {
+    RegisterClasses({&TIPanel::ClassInfo(), &TLabel::ClassInfo(), &TBevel::ClassInfo(), &TSpeedButton::ClassInfo(),
+                     &TImage::ClassInfo(), &TTimer::ClassInfo()});
     TFormBinding binding("TFormAboutZal");
     binding.Field("IPanelMain", IPanelMain)
         .Field("IPanelSideBar", IPanelSideBar)

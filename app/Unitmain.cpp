@@ -38,6 +38,8 @@ private:
 
 TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
 {
+    RegisterClasses({&TIPanel::ClassInfo(), &TLabel::ClassInfo(), &TSpeedButton::ClassInfo(), &TTimer::ClassInfo(),
+                     &TAboutZal::ClassInfo()});
     TFormBinding binding("TFormMain");
     binding.Field("IPanel1", IPanel1)
         .Field("IPanel2", IPanel2)

@@ -19,12 +19,22 @@ option(ZENTRIK_TESTS "Build the Windows tests" ON)
 set(ZENTRIK_CHECKED_LAYERS ${ZENTRIK_TESTS})
 
 # The layers over the window-free code (see CMakeLists.txt); everything but the entry point, so
-# that tests link the very code the program runs.
-zentrik_layer(platform BELOW pure layout FOLDERS platform SOURCES
-  platform/HandleCount.cpp platform/WindowHandle.cpp platform/Classes.cpp platform/Graphics.cpp
-  platform/AccessibleObject.cpp platform/HighContrast.cpp platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
-  platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/WideText.cpp platform/RunningModule.cpp
-  platform/Regional.cpp platform/IniFiles.cpp platform/Registry.cpp platform/SystemLibrary.cpp platform/TimerResolution.cpp)
+# that tests link the very code the program runs. First the Win32 services that need no window:
+# components, texts and exceptions, owners of registry keys and kernel handles, the running
+# module, the user's regional settings, the INI-file and registry classes.
+zentrik_layer(system BELOW pure FOLDERS system SOURCES
+  system/Classes.cpp system/WideText.cpp system/RunningModule.cpp system/Regional.cpp system/IniFiles.cpp
+  system/Registry.cpp)
+set(ZENTRIK_SYSTEM_LIBS advapi32 kernel32)
+target_link_libraries(zentrik_system PUBLIC ${ZENTRIK_SYSTEM_LIBS})
+if(ZENTRIK_TESTS)
+  target_link_libraries(zentrik_system_checked PUBLIC ${ZENTRIK_SYSTEM_LIBS})
+endif()
+# The form library over them.
+zentrik_layer(platform BELOW system layout FOLDERS platform SOURCES
+  platform/HandleCount.cpp platform/WindowHandle.cpp platform/ResourceArt.cpp platform/Graphics.cpp platform/HighContrast.cpp
+  platform/AccessibleObject.cpp platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
+  platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/SystemLibrary.cpp platform/TimerResolution.cpp)
 target_link_libraries(zentrik_platform PUBLIC ${ZENTRIK_WIN_LIBS})
 if(ZENTRIK_TESTS)
   target_link_libraries(zentrik_platform_checked PUBLIC ${ZENTRIK_WIN_LIBS})
@@ -80,6 +90,7 @@ endif()
 
 # The layer each test links, and so the highest whose headers it sees; a test not named here
 # links the whole program (app).
+set(ZENTRIK_TEST_LAYER_test_registry system)
 set(ZENTRIK_TEST_LAYER_test_classes platform)
 set(ZENTRIK_TEST_LAYER_test_graphics platform)
 set(ZENTRIK_TEST_LAYER_test_ipanel controls)

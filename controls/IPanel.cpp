@@ -8,7 +8,6 @@
 #include <utility>
 
 namespace {
-[[maybe_unused]] const TClassInfo& Registered = TIPanel::ClassInfo();
 
 // Left-and-top colour, then right-and-bottom colour, of a ring of that style.
 std::pair<TColor, TColor> RingColours(TIPBevelStyle style)

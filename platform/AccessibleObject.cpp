@@ -6,7 +6,7 @@
 #include "platform/ExtCtrls.h"
 #include "platform/StdCtrls.h"
 #include "platform/SystemLibrary.h"
-#include "platform/WideText.h"
+#include "system/WideText.h"
 
 #include <oleacc.h>
 

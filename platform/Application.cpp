@@ -2,7 +2,7 @@
 // restoring the program's windows, exception reports.
 #include "platform/Application.h"
 
-#include "platform/Forms.h"
+#include "platform/Controls.h"
 
 #include <utility>
 
@@ -14,7 +14,7 @@ TApplication* Application = &TheApplication;
 
 TApplication::TApplication() : TComponent(nullptr)
 {
-    SetWindowExceptionHandler([](const std::exception& e) { Application->HandleException(e); });
+    SetWindowExceptionHandler([](const std::exception& e) { Application->ShowException(e); });
 }
 
 TApplication::~TApplication()
@@ -55,7 +55,7 @@ void TApplication::SetTitle(const AnsiString& value)
 void TApplication::Run()
 {
     if (FMainForm && !FTerminated) {
-        FMainForm->Show();
+        ShowForm(FMainForm);
         PumpUntil([] { return false; });
     }
     FTerminated = true;
@@ -105,6 +105,13 @@ void TApplication::Terminate()
 {
     FTerminated = true;
     PostQuitMessage(0);
+}
+
+void TApplication::ShowForm(TWinControl* form)
+{
+    ShowButton();
+    form->SetVisible(true);
+    SetForegroundWindow(form->GetHandle());
 }
 
 void TApplication::ShowButton()
@@ -191,10 +198,10 @@ LRESULT TApplication::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_CLOSE:
-        // Before the main form exists (a modal box shown while it is made), the program ends as
-        // soon as that box's run is over.
+        // The main form closes as its window is asked to. Before the main form exists (a modal box
+        // shown while it is made), the program ends as soon as that box's run is over.
         if (FMainForm)
-            FMainForm->Close();
+            SendMessageA(FMainForm->GetHandle(), WM_CLOSE, 0, 0);
         else
             Terminate();
         return 0;

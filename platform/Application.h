@@ -2,13 +2,13 @@
 // forms it owns, the one message pump, and the report of exceptions.
 #pragma once
 
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/WindowHandle.h"
 
 #include <functional>
 #include <vector>
 
-class TForm;
+class TWinControl;
 
 // The application object: owns the hidden application window, whose text is the title of the
 // program's task-bar button, and the forms; runs the message loop.
@@ -34,7 +34,6 @@ public:
         if (!FMainForm)
             FMainForm = form;
     }
-    TForm* GetMainForm() const { return FMainForm; }
 
     // Shows the main form and delivers messages until the program ends; then destroys the forms.
     void Run();
@@ -57,18 +56,30 @@ public:
     // window come here.
     void Restore();
 
-    // Shows the exception's message in a message box. While that box is up (its message loop
+    // Shows the exception's message in a message box; exceptions that escape event and message
+    // handlers come here too, and the program goes on. While that box is up (its message loop
     // goes on delivering timers), further exceptions are only counted; when it closes, one more box
     // shows the last of them with their number.
     void ShowException(const std::exception& e);
-    // Reports an exception that escaped an event handler; the program goes on.
-    void HandleException(const std::exception& e) { ShowException(e); }
     // Fired when the system time was set (WM_TIMECHANGE, which Windows broadcasts to every
     // top-level window, this unowned one among them even while hidden).
     TNotifyEvent OnTimeChange;
 
     // Replaces the message box of ShowException (tests); an empty hook restores it.
     std::function<void(const AnsiString& text, const AnsiString& caption)> MessageBoxHook;
+
+    // What forms tell the application object. Shows a form in the foreground, and with it the
+    // application window, the program's task-bar button.
+    void ShowForm(TWinControl* form);
+    bool IsMainForm(const TWinControl* form) const { return form == FMainForm; }
+    // A form that goes: the program has no main form after its main form.
+    void FormDestroyed(const TWinControl* form)
+    {
+        if (form == FMainForm)
+            FMainForm = nullptr;
+    }
+    // A form's window was activated: restoring the program activates it again.
+    void FormActivated(HWND hwnd) { FActiveWindow = hwnd; }
 
 private:
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -81,7 +92,7 @@ private:
     TWindowHandle FHandle;
     TWindowIcons FIcons;
     AnsiString FTitle;
-    TForm* FMainForm = nullptr;
+    TWinControl* FMainForm = nullptr;  // a form
     bool FTerminated = false;
     std::vector<HWND> FMinimizedWindows;  // not owned: forms' windows that Minimize hid
     HWND FActiveWindow = nullptr;  // not owned: the form that was active last
@@ -89,8 +100,6 @@ private:
     bool FShowingException = false;
     int FHiddenExceptions = 0;  // came while the box was up
     AnsiString FLastHiddenException;
-
-    friend class TForm;
 };
 
 extern TApplication* Application;

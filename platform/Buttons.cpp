@@ -7,7 +7,6 @@
 #include <algorithm>
 
 namespace {
-[[maybe_unused]] const TClassInfo& Registered = TSpeedButton::ClassInfo();
 
 // Room between the glyph and the caption, and how far a press pushes them, at the design DPI.
 constexpr int GlyphSpacing = 4;

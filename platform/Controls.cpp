@@ -2,11 +2,10 @@
 // painting and the routing of mouse input to windowless children.
 //
 //   TControl        bounds, parent, state, font, caption, click from press and release
-//   TWinControl     window, children, alignment and anchors, back-buffered paint, mouse routing
+//   TWinControl     window, children, alignment and anchors; its painting and mouse routing by
+//                   TWindowPainter and TMouseRouter
 //   TGraphicControl painted and fed by its parent
 #include "platform/Controls.h"
-
-#include <windowsx.h>
 
 #include <algorithm>
 
@@ -42,15 +41,6 @@ std::vector<ChildBounds> ChildBoundsOf(const std::vector<TControl*>& controls)
 void SetBoundsTo(TControl& c, const Bounds& b)
 {
     c.SetBounds(b.Left, b.Top, b.Width, b.Height);
-}
-
-LPCSTR SystemCursor(TCursor cursor)
-{
-    switch (cursor) {
-    case crHandPoint: return IDC_HAND;
-    case crArrow: return IDC_ARROW;
-    default: return nullptr;
-    }
 }
 }
 
@@ -350,9 +340,7 @@ void TWinControl::DestroyHandle()
         if (auto* w = dynamic_cast<TWinControl*>(c))
             w->DestroyHandle();
     FHandle.Reset();
-    FMouseControl = nullptr;
-    FHoverControl = nullptr;
-    FTrackingLeave = false;
+    FMouse.Reset();
 }
 
 void TWinControl::RecreateStyle()
@@ -387,10 +375,7 @@ void TWinControl::InsertControl(TControl* child)
 void TWinControl::RemoveControl(TControl* child)
 {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), child), FControls.end());
-    if (FMouseControl == child)
-        FMouseControl = nullptr;
-    if (FHoverControl == child)
-        FHoverControl = nullptr;
+    FMouse.Forget(child);
 }
 
 void TWinControl::Invalidate()
@@ -409,48 +394,18 @@ TWinControl& TWinControl::TopLevel()
 
 void TWinControl::InvalidateArea(const RECT& area)
 {
-    if (!FHandle)
-        return;
-    if (TopLevel().FPaintingAtOnce)
-        UnionRect(&FPendingArea, &FPendingArea, &area);
-    else
-        InvalidateRect(GetHandle(), &area, FALSE);
+    FPainter.InvalidateArea(area, TopLevel().FPainter);
 }
 
 void TWinControl::PaintChangesAtOnce(const std::function<void()>& change)
 {
     TWinControl& top = TopLevel();
-    if (top.FPaintingAtOnce) {
-        change();  // the outer run paints
-        return;
-    }
-    try {
-        TFlagScope painting(top.FPaintingAtOnce);
-        change();
-    } catch (...) {
-        top.PaintPendingAreas();
-        throw;
-    }
-    top.PaintPendingAreas();
+    top.FPainter.PaintChangesAtOnce(change, [&top] { top.PaintPendingAreas(); });
 }
 
 void TWinControl::PaintPendingAreas()
 {
-    const RECT area = FPendingArea;
-    FPendingArea = RECT{};
-    if (FHandle && !IsRectEmpty(&area)) {
-        bool painted = false;
-        // IsWindowVisible is false while the window or one of its parents is hidden (a minimized
-        // program hides its forms) or has its redrawing turned off.
-        if (IsWindowVisible(GetHandle()) && !IsIconic(GetAncestor(GetHandle(), GA_ROOT))) {
-            const TWindowDC dc(GetHandle());
-            painted = dc.Get() != nullptr;
-            if (painted)
-                PaintBuffered(dc.Get(), area);
-        }
-        if (!painted)
-            InvalidateRect(GetHandle(), &area, FALSE);
-    }
+    FPainter.PaintPending(TopLevel().FPainter);
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c))
             w->PaintPendingAreas();
@@ -473,8 +428,8 @@ void TWinControl::Realign()
 void TWinControl::ClientResized(int dx, int dy)
 {
     for (TControl* c : std::vector<TControl*>(FControls))
-        if (c->FAlign == alNone)
-            SetBoundsTo(*c, FollowAnchors(BoundsOf(*c), c->FAnchors, dx, dy));
+        if (c->GetAlign() == alNone)
+            SetBoundsTo(*c, FollowAnchors(BoundsOf(*c), c->GetAnchors(), dx, dy));
     Realign();
 }
 
@@ -482,7 +437,7 @@ void TWinControl::ChildChanged(TControl* child)
 {
     if (FAligning)
         return;
-    if (child->FAlign != alNone)
+    if (child->GetAlign() != alNone)
         Realign();
     RequestAdjustSize();
 }
@@ -528,8 +483,8 @@ void TWinControl::FontChanged()
 {
     TControl::FontChanged();
     for (TControl* c : FControls)
-        if (c->FParentFont)
-            c->TakeParentFont();
+        if (c->GetParentFont())
+            c->SetParentFont(true);  // takes the new font
 }
 
 void TWinControl::Paint()
@@ -586,165 +541,17 @@ void TWinControl::PaintControls(HDC dc)
     }
 }
 
-// One back buffer, the top-level control's, serves all the windows of a form: a paint fills its
-// own area of it before copying that area out, so what other windows left there does not matter.
-// It has the form's client size, or grows for a window that does not fit; a paint that comes
-// while another one uses it (a repaint asked for from a paint) takes a buffer of its own.
-void TWinControl::PaintBuffered(HDC dc, const RECT& area)
-{
-    const RECT client = GetClientRect();
-    if (client.right <= 0 || client.bottom <= 0 || IsRectEmpty(&area))
-        return;
-    TWinControl& top = TopLevel();
-    if (top.FBackBufferInUse) {
-        TBitmap own;
-        own.SetSize(client.right, client.bottom);
-        PaintThrough(own, dc, area);
-        return;
-    }
-    TBitmap& back = top.FBackBuffer;
-    if (this == &top) {
-        if (back.GetWidth() != client.right || back.GetHeight() != client.bottom)
-            back.SetSize(client.right, client.bottom);
-    } else if (back.GetWidth() < client.right || back.GetHeight() < client.bottom) {
-        back.SetSize(std::max(back.GetWidth(), int(client.right)), std::max(back.GetHeight(), int(client.bottom)));
-    }
-    TFlagScope inUse(top.FBackBufferInUse);
-    PaintThrough(back, dc, area);
-}
-
-void TWinControl::PaintThrough(TBitmap& back, HDC dc, const RECT& area)
-{
-    const HDC buffer = back.GetCanvas().GetHandle();
-    {
-        TClipScope clip(buffer, area, false);
-        PaintContent(buffer);
-    }
-    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left, area.top,
-           SRCCOPY);
-}
-
 TControl* TWinControl::ControlAtPos(POINT p) const
 {
     for (auto it = FControls.rbegin(); it != FControls.rend(); ++it) {
         TControl* c = *it;
-        if (!dynamic_cast<TGraphicControl*>(c) || !c->FVisible || !c->FEnabled)
+        if (!dynamic_cast<TGraphicControl*>(c) || !c->GetVisible() || !c->GetEnabled())
             continue;
         const RECT b = c->GetBoundsRect();
         if (PtInRect(&b, p))
             return c;
     }
     return nullptr;
-}
-
-void TWinControl::SetHover(TControl* control)
-{
-    if (control == FHoverControl)
-        return;
-    TControl* old = FHoverControl;
-    FHoverControl = control;
-    if (old)
-        old->MouseLeave();
-    if (control)
-        control->MouseEnter();
-}
-
-bool TWinControl::SetCursorFor(POINT p)
-{
-    TControl* c = ControlAtPos(p);
-    TCursor cursor = c ? c->FCursor : crDefault;
-    if (cursor == crDefault)
-        cursor = GetCursor();
-    const LPCSTR shape = SystemCursor(cursor);
-    if (!shape)
-        return false;
-    ::SetCursor(LoadCursorA(nullptr, shape));  // a shared system cursor: nothing to free
-    return true;
-}
-
-POINT TWinControl::ToChild(TControl* c, POINT p) const
-{
-    return c == this ? p : POINT{p.x - c->FLeft, p.y - c->FTop};
-}
-
-void TWinControl::MousePressed(POINT p)
-{
-    TControl* c = ControlAtPos(p);
-    if (!c)
-        c = this;
-    FMouseControl = c;
-    SetCapture(GetHandle());
-    const POINT l = ToChild(c, p);
-    c->MouseDown(l.x, l.y);
-}
-
-TControl* TWinControl::HoverTarget(TControl* c)
-{
-    return c && c->ShowsHover() ? c : nullptr;
-}
-
-// Under Wine a request for WM_MOUSELEAVE polls the pointer with a system timer, several server
-// requests every hover time (400 ms), as long as it stands: about a tenth more requests than the
-// 20 ms timer of the main window makes. So it stands only while a control shows hover.
-void TWinControl::FollowPointerLeaving()
-{
-    const bool wanted = FHoverControl != nullptr;
-    if (wanted == FTrackingLeave)
-        return;
-    TRACKMOUSEEVENT track{sizeof track, wanted ? DWORD(TME_LEAVE) : DWORD(TME_LEAVE | TME_CANCEL), GetHandle(), 0};
-    if (TrackMouseEvent(&track))
-        FTrackingLeave = wanted;
-}
-
-void TWinControl::MouseMoved(POINT p)
-{
-    TControl* c = FMouseControl;
-    if (!c) {
-        c = ControlAtPos(p);
-        SetHover(HoverTarget(c));
-        if (!c)
-            c = this;
-    }
-    FollowPointerLeaving();
-    const POINT l = ToChild(c, p);
-    c->MouseMove(l.x, l.y);
-}
-
-void TWinControl::MouseReleased(POINT p)
-{
-    TControl* c = FMouseControl;
-    if (!c)
-        return;
-    // Released before the handler runs, so that a dialog it opens gets the mouse.
-    FMouseControl = nullptr;
-    ReleaseCapture();
-    const POINT l = ToChild(c, p);
-    const RECT client = GetClientRect();
-    SetHover(PtInRect(&client, p) ? HoverTarget(ControlAtPos(p)) : nullptr);
-    FollowPointerLeaving();
-    c->MouseUp(l.x, l.y);
-}
-
-LRESULT TWinControl::MouseMessage(UINT msg, LPARAM lParam)
-{
-    const POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    switch (msg) {
-    case WM_LBUTTONDOWN: MousePressed(p); return 0;
-    case WM_MOUSEMOVE: MouseMoved(p); return 0;
-    case WM_LBUTTONUP: MouseReleased(p); return 0;
-    case WM_CAPTURECHANGED:
-        if (TControl* c = FMouseControl) {
-            FMouseControl = nullptr;
-            c->MouseCancel();
-        }
-        return 0;
-    case WM_MOUSELEAVE:
-        FTrackingLeave = false;
-        if (!FMouseControl)
-            SetHover(nullptr);
-        return 0;
-    default: return 0;
-    }
 }
 
 LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -754,7 +561,7 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT: {
         TPaintDC dc(hwnd);
         if (dc.Get())
-            PaintBuffered(dc.Get(), dc.GetArea());
+            FPainter.PaintBuffered(dc.Get(), dc.GetArea(), TopLevel().FPainter);
         return 0;
     }
     case WM_PRINTCLIENT: PaintContent(reinterpret_cast<HDC>(wParam)); return 0;
@@ -762,13 +569,13 @@ LRESULT TWinControl::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
     case WM_MOUSELEAVE:
-    case WM_CAPTURECHANGED: return MouseMessage(msg, lParam);
+    case WM_CAPTURECHANGED: return FMouse.Message(msg, lParam);
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == hwnd && LOWORD(lParam) == HTCLIENT) {
             POINT p;
             GetCursorPos(&p);
             ScreenToClient(hwnd, &p);
-            if (SetCursorFor(p))
+            if (FMouse.SetCursorFor(p))
                 return TRUE;
         }
         break;

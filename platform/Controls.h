@@ -5,19 +5,16 @@
 #pragma once
 
 #include "layout/Alignment.h"
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/Graphics.h"
+#include "platform/MouseRouter.h"
 #include "platform/WindowHandle.h"
+#include "platform/WindowPainter.h"
 
 #include <vector>
 
 class TClassInfo;
 class TWinControl;
-
-using TCursor = int;
-constexpr TCursor crDefault = 0;
-constexpr TCursor crArrow = -2;
-constexpr TCursor crHandPoint = -21;
 
 class TControl : public TComponent {
 public:
@@ -104,6 +101,13 @@ public:
     // MouseEnter and MouseLeave), and a window follows the pointer's leaving only while one is.
     virtual bool ShowsHover() const { return false; }
 
+    // What a form does to each of its controls when it lays itself out for a new DPI. Sets the
+    // bounds, the font height and every other design length for GetDpi() from their design
+    // values; fromDpi is the DPI they are at until now.
+    virtual void ApplyDpi(int fromDpi);
+    // Fits the control to its content (AdjustSize) while AutoSize is on.
+    void RequestAdjustSize();
+
 protected:
     // The setter of a property that changes only the control's look: stores it and repaints.
     template <class T>
@@ -123,7 +127,6 @@ protected:
     virtual void FontChanged();
     // Fits the control to its content; called while AutoSize is on and the content changes.
     virtual void AdjustSize() {}
-    void RequestAdjustSize();
     // Takes bounds that the window already has (moved or sized by the user or by Windows) and
     // only stores them: the window is not moved again, the children are not realigned, no design
     // value changes and the parent is not told.
@@ -134,9 +137,6 @@ protected:
     // True while the form re-lays itself out for a new DPI: bounds set meanwhile follow from the
     // design values and are no new design values themselves.
     virtual bool IsRescaling() const;
-    // Sets the bounds, the font height and every other design length for GetDpi() from their
-    // design values; fromDpi is the DPI they are at until now.
-    virtual void ApplyDpi(int fromDpi);
     // Takes the bounds that changed since old (pixels at GetDpi()) as new design values.
     virtual void KeepDesignBounds(const RECT& old);
     // Sets the font height for GetDpi() from its design value. A height that the program set since
@@ -152,9 +152,6 @@ protected:
         int Width = 0;
         int Height = 0;
     } FDesign;
-
-    friend class TWinControl;
-    friend class TForm;
 
 private:
     int FLeft = 0;
@@ -181,9 +178,10 @@ private:
     bool FFontScaled = false;
 };
 
-// A control with a window of its own. Its window paints flicker-free: WM_ERASEBKGND draws
-// nothing and WM_PAINT paints the control and then its graphic children into a back buffer
-// of the client size, which goes to the window in one block copy.
+// A control with a window of its own and the children inside it. Its window paints flicker-free:
+// WM_ERASEBKGND draws nothing and WM_PAINT paints the control and then its graphic children into
+// a back buffer of the client size, which goes to the window in one block copy (its painter,
+// TWindowPainter); its mouse messages go to the child under the pointer (its TMouseRouter).
 class TWinControl : public TControl, protected TMessageTarget {
 public:
     explicit TWinControl(TComponent* Owner);
@@ -196,6 +194,7 @@ public:
     // Creates the window now if it has none (its parent's window first).
     void HandleNeeded();
 
+    // The child controls, in the order they were added (the accessible objects walk them).
     const std::vector<TControl*>& GetControls() const { return FControls; }
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
@@ -218,6 +217,8 @@ public:
     void PaintSelf(HDC dc);
     // Paints the control and its graphic children on dc, as WM_PAINT and WM_PRINTCLIENT do.
     void PaintContent(HDC dc);
+    // The graphic child (topmost first) at a client point that is visible and enabled, or nullptr.
+    TControl* ControlAtPos(POINT p) const;
 
     void Loaded() override;
 
@@ -244,8 +245,6 @@ protected:
     void AdjustSize() override;
     // A child's bounds or alignment changed.
     void ChildChanged(TControl* child);
-    // The graphic child (topmost first) at a client point, or nullptr.
-    TControl* ControlAtPos(POINT p) const;
 
     friend class TControl;
 
@@ -258,37 +257,17 @@ private:
     void InsertControl(TControl* child);
     void RemoveControl(TControl* child);
     void ClientResized(int dx, int dy);
-    // Paints the area into the form's back buffer and copies it onto dc.
-    void PaintBuffered(HDC dc, const RECT& area);
-    void PaintThrough(TBitmap& back, HDC dc, const RECT& area);
     void PaintControls(HDC dc);
     TWinControl& TopLevel();
     // Paints the areas collected during PaintChangesAtOnce, here and in the windowed children.
     void PaintPendingAreas();
-    // Mouse messages, routed to the child under the pointer or the one that has the mouse.
-    LRESULT MouseMessage(UINT msg, LPARAM lParam);
-    POINT ToChild(TControl* c, POINT p) const;  // p in c's coordinates
-    void MousePressed(POINT p);
-    void MouseMoved(POINT p);
-    void MouseReleased(POINT p);
-    bool SetCursorFor(POINT p);
-    void SetHover(TControl* control);
-    // The control hovered with the pointer over c (a graphic child, or none): c if it shows hover.
-    static TControl* HoverTarget(TControl* c);
-    // Asks for WM_MOUSELEAVE while a control is hovered, and cancels it while none is.
-    void FollowPointerLeaving();
 
     TWindowHandle FHandle;
     std::vector<TControl*> FControls;  // z-order, bottom first; freed by the destructor
     TCanvas FCanvas;
-    TBitmap FBackBuffer;  // a top-level control's: the back buffer of all its windows
-    bool FBackBufferInUse = false;  // a paint into FBackBuffer goes on
     bool FAligning = false;
-    bool FPaintingAtOnce = false;  // a PaintChangesAtOnce run of this top-level control goes on
-    RECT FPendingArea{};  // invalidated meanwhile, painted at the run's end
-    TControl* FMouseControl = nullptr;  // the control a press went to, until its release
-    TControl* FHoverControl = nullptr;  // the graphic child under the pointer
-    bool FTrackingLeave = false;
+    TWindowPainter<TWinControl> FPainter{*this};
+    TMouseRouter<TWinControl, TControl> FMouse{*this};
 };
 
 // A control without a window: bounds inside its parent and a paint method. The parent paints

@@ -5,9 +5,6 @@
 #include "platform/HandleCount.h"
 
 namespace {
-[[maybe_unused]] const TClassInfo& RegisteredTimer = TTimer::ClassInfo();
-[[maybe_unused]] const TClassInfo& RegisteredBevel = TBevel::ClassInfo();
-[[maybe_unused]] const TClassInfo& RegisteredImage = TImage::ClassInfo();
 
 constexpr UINT_PTR TimerId = 1;
 }
@@ -80,16 +77,7 @@ const TClassInfo& TBevel::ClassInfo()
         [](TClassInfo& i) {
             AddControlProperties(i);
             i.Add<TBevel>("Shape", [](TBevel& b, const TLayoutValue& v) {
-                b.SetShape(TBevelShape(v.AsEnum({{"bsBox", bsBox},
-                                                 {"bsFrame", bsFrame},
-                                                 {"bsTopLine", bsTopLine},
-                                                 {"bsBottomLine", bsBottomLine},
-                                                 {"bsLeftLine", bsLeftLine},
-                                                 {"bsRightLine", bsRightLine},
-                                                 {"bsSpacer", bsSpacer}})));
-            });
-            i.Add<TBevel>("Style", [](TBevel& b, const TLayoutValue& v) {
-                b.SetStyle(TBevelStyle(v.AsEnum({{"bsLowered", bsLowered}, {"bsRaised", bsRaised}})));
+                b.SetShape(TBevelShape(v.AsEnum({{"bsTopLine", bsTopLine}})));
             });
         });
     return info;
@@ -104,54 +92,18 @@ TBevel::TBevel(TComponent* Owner) : TGraphicControl(Owner)
 void TBevel::Paint()
 {
     TCanvas& canvas = GetCanvas();
-    const TColor first = FStyle == bsLowered ? clBtnShadow : clBtnHighlight;
-    const TColor second = FStyle == bsLowered ? clBtnHighlight : clBtnShadow;
     const int w = GetWidth();
-    const int h = GetHeight();
     const int n = GetLineWidth();
-    auto line = [&canvas](TColor colour, int x1, int y1, int x2, int y2) {
+    auto line = [&canvas, w](TColor colour, int y) {
         canvas.Pen.Color = colour;
         canvas.Pen.Width = 1;
-        canvas.MoveTo(x1, y1);
-        canvas.LineTo(x2, y2);
+        canvas.MoveTo(0, y);
+        canvas.LineTo(w, y);
     };
-    // A ring of one-pixel lines round the box from (l, t) to (r, b), ends included.
-    auto ring = [&line](TColor topLeft, TColor bottomRight, int l, int t, int r, int b) {
-        line(topLeft, l, b, l, t);
-        line(topLeft, l, t, r, t);
-        line(bottomRight, r, t, r, b);
-        line(bottomRight, r, b, l - 1, b);
-    };
-    if (FShape == bsFrame) {
-        // The second ring lies over the first where they cross, as one line of each would.
-        for (int k = 0; k < n; ++k)
-            ring(first, first, k, k, w - 1 - n - k, h - 1 - n - k);
-        for (int k = 0; k < n; ++k)
-            ring(second, second, n + k, n + k, w - 1 - k, h - 1 - k);
-        return;
+    for (int k = 0; k < n; ++k) {
+        line(clBtnShadow, k);
+        line(clBtnHighlight, n + k);
     }
-    for (int k = 0; k < n; ++k)
-        switch (FShape) {
-        case bsBox: ring(first, second, k, k, w - 1 - k, h - 1 - k); break;
-        case bsFrame: break;
-        case bsTopLine:
-            line(first, 0, k, w, k);
-            line(second, 0, n + k, w, n + k);
-            break;
-        case bsBottomLine:
-            line(first, 0, h - 2 * n + k, w, h - 2 * n + k);
-            line(second, 0, h - n + k, w, h - n + k);
-            break;
-        case bsLeftLine:
-            line(first, k, 0, k, h);
-            line(second, n + k, 0, n + k, h);
-            break;
-        case bsRightLine:
-            line(first, w - 2 * n + k, 0, w - 2 * n + k, h);
-            line(second, w - n + k, 0, w - n + k, h);
-            break;
-        case bsSpacer: break;
-        }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -36,10 +36,10 @@ private:
     bool FRunning = false;  // SetTimer is in force on FWindow
 };
 
-enum TBevelShape : unsigned char { bsBox, bsFrame, bsTopLine, bsBottomLine, bsLeftLine, bsRightLine, bsSpacer };
-enum TBevelStyle : unsigned char { bsLowered, bsRaised };
+// The one shape of bevel the layouts draw.
+enum TBevelShape : unsigned char { bsTopLine };
 
-// An etched line or frame.
+// An etched horizontal line along the control's top edge: a shadow line over a highlight line.
 class TBevel : public TGraphicControl {
 public:
     explicit TBevel(TComponent* Owner);
@@ -47,15 +47,12 @@ public:
 
     TBevelShape GetShape() const { return FShape; }
     void SetShape(TBevelShape value) { SetLook(FShape, value); }
-    TBevelStyle GetStyle() const { return FStyle; }
-    void SetStyle(TBevelStyle value) { SetLook(FStyle, value); }
 
 protected:
     void Paint() override;
 
 private:
-    TBevelShape FShape = bsBox;
-    TBevelStyle FStyle = bsLowered;
+    TBevelShape FShape = bsTopLine;
 };
 
 // Shows its picture unscaled from its top-left corner. Drawing on the canvas of an empty

@@ -101,7 +101,12 @@ TClassInfo::TClassInfo(AnsiString name, std::function<TComponent*(TComponent* ow
     : FName(std::move(name)), FCreate(std::move(create))
 {
     define(*this);
-    ClassRegistry()[FName] = this;
+}
+
+void RegisterClasses(std::initializer_list<const TClassInfo*> classes)
+{
+    for (const TClassInfo* info : classes)
+        ClassRegistry()[info->GetName()] = info;
 }
 
 const TPropertySetter* TClassInfo::FindProperty(const AnsiString& name) const
@@ -195,7 +200,8 @@ struct Loader {
     {
         const TClassInfo* info = TClassInfo::Find(object.ClassName);
         if (!info)
-            throw LineError(Source, object.Line, "unknown class '" + object.ClassName + "'");
+            throw LineError(Source, object.Line,
+                            "unknown class '" + object.ClassName + "': no class of that name is registered");
         if (Form.FindComponent(object.Name) || object.Name == Form.Name)
             throw LineError(Source, object.Line, "a second component named '" + object.Name + "'");
         TComponent* component = info->Create(&Form);

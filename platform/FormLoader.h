@@ -7,6 +7,7 @@
 #include "platform/Controls.h"
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 
 class TFormBinding;
@@ -31,7 +32,7 @@ using TPropertySetter = std::function<void(TComponent& target, const TLayoutValu
 
 // A component class that layouts can create: its name, how to make one, and its stored
 // properties with their write paths. Each class makes its one instance in its static
-// ClassInfo(); making it registers the class by name.
+// ClassInfo(); layouts find it by name once it is registered (RegisterClasses).
 class TClassInfo {
 public:
     TClassInfo(AnsiString name, std::function<TComponent*(TComponent* owner)> create,
@@ -50,6 +51,7 @@ public:
         FProperties[name] = [set](TComponent& c, const TLayoutValue& v) { set(static_cast<T&>(c), v); };
     }
 
+    // The registered class of that name, or nullptr.
     static const TClassInfo* Find(const AnsiString& name);
 
 private:
@@ -57,6 +59,11 @@ private:
     std::function<TComponent*(TComponent*)> FCreate;
     std::map<AnsiString, TPropertySetter> FProperties;
 };
+
+// Makes classes known to layouts by name. A form registers every class its layout names before
+// it loads it, by this call: no class is registered by being linked (a static object in a static
+// library the linker may leave out), and a layout naming a class not registered fails naming it.
+void RegisterClasses(std::initializer_list<const TClassInfo*> classes);
 
 // The stored properties shared by the control classes.
 void AddControlProperties(TClassInfo& info);  // Left Top Width Height Align Anchors AutoSize
@@ -72,7 +79,6 @@ public:
     template <class T>
     TFormBinding& Field(const AnsiString& name, T*& field)
     {
-        T::ClassInfo();  // registers the field's class (and links its unit)
         FFields[name] = [&field](TComponent* c) {
             field = dynamic_cast<T*>(c);
             return field != nullptr;

@@ -21,8 +21,8 @@ const TClassInfo& TForm::ClassInfo()
             i.Add<TForm>("ClientWidth", [](TForm& f, const TLayoutValue& v) { f.SetClientWidth(v.AsInteger()); });
             i.Add<TForm>("ClientHeight", [](TForm& f, const TLayoutValue& v) { f.SetClientHeight(v.AsInteger()); });
             i.Add<TForm>("BorderStyle", [](TForm& f, const TLayoutValue& v) {
-                f.SetBorderStyle(TFormBorderStyle(v.AsEnum(
-                    {{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}, {"bsDialog", bsDialog}})));
+                f.SetBorderStyle(TFormBorderStyle(
+                    v.AsEnum({{"bsNone", bsNone}, {"bsSingle", bsSingle}, {"bsSizeable", bsSizeable}})));
             });
             i.Add<TForm>("BorderIcons", [](TForm& f, const TLayoutValue& v) {
                 f.SetBorderIcons(v.AsFlags(
@@ -52,8 +52,7 @@ TForm::~TForm()
 {
     FAccessible.Disconnect();  // a client may hold the object longer
     DestroyComponents();
-    if (Application->FMainForm == this)
-        Application->FMainForm = nullptr;
+    Application->FormDestroyed(this);
     DestroyHandle();  // before the icon it shows
 }
 
@@ -65,7 +64,7 @@ void TForm::BeforeDestruction()
     try {
         OnDestroy(this);
     } catch (const std::exception& e) {
-        Application->HandleException(e);
+        Application->ShowException(e);
     }
 }
 
@@ -78,19 +77,13 @@ void TForm::CreateParams(TWindowParams& params)
     case bsNone: style |= WS_POPUP; break;
     case bsSingle: style |= WS_CAPTION; break;
     case bsSizeable: style |= WS_CAPTION | WS_THICKFRAME; break;
-    case bsDialog:
-        style |= WS_POPUP | WS_CAPTION;
-        params.ExStyle |= WS_EX_DLGMODALFRAME;
-        break;
     }
     if (FBorderStyle != bsNone && (FBorderIcons & biSystemMenu)) {
         style |= WS_SYSMENU;
-        if (FBorderStyle != bsDialog) {
-            if (FBorderIcons & biMinimize)
-                style |= WS_MINIMIZEBOX;
-            if (FBorderIcons & biMaximize)
-                style |= WS_MAXIMIZEBOX;
-        }
+        if (FBorderIcons & biMinimize)
+            style |= WS_MINIMIZEBOX;
+        if (FBorderIcons & biMaximize)
+            style |= WS_MAXIMIZEBOX;
     }
     params.Style = style | (GetVisible() ? WS_VISIBLE : 0);
     params.X = GetLeft();
@@ -316,9 +309,7 @@ void TForm::VisibleChanged()
 
 void TForm::Show()
 {
-    Application->ShowButton();
-    SetVisible(true);
-    SetForegroundWindow(GetHandle());
+    Application->ShowForm(this);
 }
 
 void TForm::Hide()
@@ -333,7 +324,7 @@ void TForm::Close()
         return;
     }
     Hide();
-    if (Application->FMainForm == this)
+    if (Application->IsMainForm(this))
         Application->Terminate();
 }
 
@@ -411,7 +402,7 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         const auto style = DWORD(GetWindowLongPtrA(hwnd, GWL_STYLE));
         if ((command == SC_MAXIMIZE && !(style & WS_MAXIMIZEBOX)) || (command == SC_SIZE && !(style & WS_THICKFRAME)))
             return 0;
-        if (command == SC_MINIMIZE && Application->FMainForm == this) {
+        if (command == SC_MINIMIZE && Application->IsMainForm(this)) {
             Application->Minimize();
             return 0;
         }
@@ -437,7 +428,7 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE)
-            Application->FActiveWindow = hwnd;
+            Application->FormActivated(hwnd);
         break;
     case WM_GETDPISCALEDSIZE: {
         const int dpi = int(wParam);

@@ -11,7 +11,7 @@
 
 class TFormBinding;
 
-enum TFormBorderStyle : unsigned char { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TFormBorderStyle : unsigned char { bsNone, bsSingle, bsSizeable };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 using TBorderIcons = unsigned;  // a set of TBorderIcon bits
 enum TPosition : unsigned char { poDesigned, poScreenCenter };
@@ -53,7 +53,6 @@ public:
 
     TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle value);
-    TBorderIcons GetBorderIcons() const { return FBorderIcons; }
     void SetBorderIcons(TBorderIcons value);
     TPosition GetPosition() const { return FPosition; }
     void SetPosition(TPosition value) { FPosition = value; }

@@ -51,30 +51,6 @@ BITMAPINFO TopDown32(int width, int height)
     return info;
 }
 
-// A bitmap loaded with LoadImageA as a DIB section, or none when it is missing or unreadable.
-TGdiHandle<HBITMAP> TryLoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags)
-{
-    return TGdiHandle<HBITMAP>(HBITMAP(LoadImageA(module, name, IMAGE_BITMAP, 0, 0, flags | LR_CREATEDIBSECTION)));
-}
-
-// Loads a bitmap with LoadImageA; what names it in the message raised when that fails.
-TGdiHandle<HBITMAP> LoadBitmapImage(HINSTANCE module, LPCSTR name, UINT flags, const AnsiString& what)
-{
-    TGdiHandle<HBITMAP> loaded = TryLoadBitmapImage(module, name, flags);
-    if (!loaded)
-        throw Exception("Cannot load " + what + ": it is missing or not a readable bitmap");
-    return loaded;
-}
-
-// Loads a bitmap resource of the running module by number, or by name when the number is 0.
-TGdiHandle<HBITMAP> LoadBitmapResource(UINT id, const AnsiString& name)
-{
-    if (id)
-        return LoadBitmapImage(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id), 0,
-                               "bitmap resource " + std::to_string(id));
-    return LoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0, "bitmap resource \"" + name + "\"");
-}
-
 // A copy of a DIB section of BI_RGB pixels of up to 8 bits at its own depth, colour table
 // included; dc is a DC the DIB is selected into (the colour table is read through it).
 TGdiHandle<HBITMAP> CopyDib(HDC dc, HBITMAP dib)
@@ -452,7 +428,7 @@ TBitmap::~TBitmap()
 void TBitmap::SetSize(int width, int height)
 {
     MakePicture(width, height);
-    FSource = TResourceSource{};
+    FArt = TResourceArt();
 }
 
 void TBitmap::MakePicture(int width, int height)
@@ -542,7 +518,7 @@ void TBitmap::Assign(const TBitmap* source)
         return;
     }
     CopyPixels(*source);
-    FSource = source->FSource;
+    FArt = source->FArt;
 }
 
 // A picture held at its stored depth is copied at that depth.
@@ -585,8 +561,8 @@ void TBitmap::LoadFromResourceName(const AnsiString& name)
 
 void TBitmap::LoadResource(UINT id, const AnsiString& name)
 {
-    Keep(LoadBitmapResource(id, name));
-    FSource = TResourceSource{id, id ? AnsiString() : name, FWidth, FHeight, DesignDpi, 1};
+    Keep(TResourceArt::Load(id, name));
+    FArt = TResourceArt(id, name, FWidth, FHeight);
 }
 
 void TBitmap::LoadFromFile(const AnsiString& path)
@@ -594,7 +570,7 @@ void TBitmap::LoadFromFile(const AnsiString& path)
     const TGdiHandle<HBITMAP> loaded =
         LoadBitmapImage(nullptr, path.c_str(), LR_LOADFROMFILE, "bitmap file \"" + path + "\"");
     Adopt(loaded.Get());
-    FSource = TResourceSource{};
+    FArt = TResourceArt();
 }
 
 void TBitmap::ScaleFrom(const TBitmap& source, int width, int height)
@@ -604,44 +580,31 @@ void TBitmap::ScaleFrom(const TBitmap& source, int width, int height)
     if (!source.Empty())
         AreaMeanScale(source.GetPixels(), source.GetWidth(), source.GetHeight(), 1, scaled.FPixels, width, height);
     CopyPixels(scaled);
-    FSource = TResourceSource{};
+    FArt = TResourceArt();
 }
 
 void TBitmap::MatchDpi(int dpi, int frames, TColor transparent)
 {
     frames = std::max(frames, 1);
-    if (!FSource.Known() || dpi <= 0 ||
-        (dpi == FSource.Dpi && frames == FSource.Frames && transparent == FSource.Transparent))
+    const std::uint32_t key = transparent == clNone ? NoKeyColour : PixelOf(ColorToRGB(transparent));
+    if (!FArt.Wants(dpi, frames, key))
         return;
-    const DrawnScale* drawn = &DrawnScaleFor(dpi);
-
-    // The art drawn for that scale; a resource without it has only its 100 % art to scale.
-    TGdiHandle<HBITMAP> loaded;
-    if (drawn->Dpi != DesignDpi) {
-        const AnsiString name = drawn->Prefix + (FSource.Id ? AnsiString(std::to_string(FSource.Id)) : FSource.Name);
-        loaded = TryLoadBitmapImage(GetModuleHandleA(nullptr), name.c_str(), 0);
-        if (!loaded)
-            drawn = &DrawnScales[0];
-    }
-    if (!loaded)
-        loaded = LoadBitmapResource(FSource.Id, FSource.Name);
-
-    if (drawn->Dpi == dpi) {
+    bool asDrawn = false;
+    TGdiHandle<HBITMAP> loaded = FArt.LoadFor(dpi, asDrawn);
+    if (asDrawn) {
         Keep(std::move(loaded));
     } else {
         TBitmap art;
         art.Keep(std::move(loaded));
-        const int frameWidth = ScaleToDpi(FSource.Width / frames, dpi);
-        const int height = ScaleToDpi(FSource.Height, dpi);
+        const int frameWidth = FArt.FrameWidthAt(dpi, frames);
+        const int height = FArt.HeightAt(dpi);
         TBitmap scaled;
         scaled.MakePicture(frames * frameWidth, height);
         AreaMeanScale(art.GetPixels(), art.GetWidth(), art.GetHeight(), frames, scaled.FPixels, frameWidth, height,
-                      transparent == clNone ? NoKeyColour : PixelOf(ColorToRGB(transparent)));
+                      key);
         CopyPixels(scaled);
     }
-    FSource.Dpi = dpi;
-    FSource.Frames = frames;
-    FSource.Transparent = transparent;
+    FArt.Matched(dpi, frames, key);
 }
 
 // One canvas per bitmap, made on first use; each new picture rebinds it to its memory DC, so a

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "layout/DisplayScale.h"
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/Handles.h"
+#include "platform/ResourceArt.h"
 
 #include <windows.h>
 
@@ -171,10 +172,8 @@ TCanvas& MeasuringCanvas();
 // section of it: an 8-bit picture takes a quarter of the memory) for as long as it is only drawn
 // from; asked for its pixels or its canvas it becomes a 32-bit picture of the same look.
 //
-// A picture loaded from a bitmap resource remembers that resource, so that it can be given the
-// art drawn for another display scale (MatchDpi). The art for another drawn scale (DrawnScales)
-// is the resource named after the 100 % one with that scale's prefix before it: "125_MAIN_TOP",
-// and for a resource number the number as text, "200_1000".
+// A picture loaded from a bitmap resource remembers that resource (TResourceArt), so that it can
+// be given the art drawn for another display scale (MatchDpi).
 class TBitmap {
 public:
     TBitmap() = default;
@@ -213,7 +212,7 @@ public:
     // read, and then leaves the bitmap as it was.
     void MatchDpi(int dpi, int frames = 1, TColor transparent = clNone);
     // The DPI the picture's art is for: 96 unless MatchDpi gave it another.
-    int GetDpi() const { return FSource.Dpi; }
+    int GetDpi() const { return FArt.GetDpi(); }
     // Makes the picture source's picture scaled to width x height, each pixel the mean of the
     // area it covers (as MatchDpi scales art); a picture of no resource.
     void ScaleFrom(const TBitmap& source, int width, int height);
@@ -228,20 +227,6 @@ public:
 private:
     friend class TCanvas;  // blits from the memory DC of a bitmap it is given
 
-    // Where a picture loaded from a resource came from: the resource's number, or else its
-    // name; its 100 % size; the DPI of the art it has now, in how many frames and without
-    // which transparent colour it scaled.
-    struct TResourceSource {
-        UINT Id = 0;
-        AnsiString Name;
-        int Width = 0;
-        int Height = 0;
-        int Dpi = DesignDpi;
-        int Frames = 1;
-        TColor Transparent = clNone;
-        bool Known() const { return Id != 0 || !Name.empty(); }
-    };
-
     void MakePicture(int width, int height);  // a new 32-bit picture, filled with white
     // The one place that puts in and frees pictures: bitmap (none: empty) with a DC of its own;
     // pixels are its 32-bit pixels, or nullptr for a picture at its stored depth.
@@ -254,7 +239,7 @@ private:
     void Widen();
     void LoadResource(UINT id, const AnsiString& name);
 
-    TResourceSource FSource;
+    TResourceArt FArt;  // the resource the picture came from, and its art's DPI
     int FWidth = 0;
     int FHeight = 0;
     TGdiHandle<HBITMAP> FBitmap;

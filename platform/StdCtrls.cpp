@@ -12,7 +12,6 @@
 #include <vector>
 
 namespace {
-[[maybe_unused]] const TClassInfo& Registered = TLabel::ClassInfo();
 
 int Advance(const ABC& c)
 {

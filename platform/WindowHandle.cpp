@@ -4,7 +4,7 @@
 
 #include "layout/DisplayScale.h"
 #include "platform/HandleCount.h"
-#include "platform/System.h"
+#include "system/System.h"
 
 #include <utility>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/Handles.h"
-#include "platform/System.h"
 #include "platform/SystemLibrary.h"
+#include "system/System.h"
 
 #include <windows.h>
 

@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 # The folders of the program's own sources: everything linked into zentrik.exe.
-FOLDERS = ["stopwatch", "text", "layout", "platform", "controls", "about", "app"]
+FOLDERS = ["stopwatch", "text", "layout", "system", "platform", "controls", "about", "app"]
 
 # The Win32 functions that make a GDI or USER object which its caller must give back, by name
 # without the A or W ending. (MessageBox and DialogBox make their windows and destroy them before
@@ -56,8 +56,8 @@ OWNED = {
     ("platform/WindowHandle.cpp", "CreateWindowEx"): (1, "a TWindowHandle, counted by the window procedure"),
     ("platform/WindowHandle.cpp", "LoadImage"): (1, "an icon, a TIconHandle"),
     ("platform/WindowHandle.cpp", "LoadCursor"): (1, "the arrow: a shared system cursor, nothing to free"),
-    ("platform/Controls.cpp", "LoadCursor"): (1, "a shared system cursor, nothing to free"),
-    ("platform/Graphics.cpp", "LoadImage"): (1, "a bitmap, a TGdiHandle"),
+    ("platform/MouseRouter.h", "LoadCursor"): (1, "a shared system cursor, nothing to free"),
+    ("platform/ResourceArt.cpp", "LoadImage"): (1, "a bitmap, a TGdiHandle"),
     ("platform/Graphics.cpp", "CreateDIBSection"): (2, "bitmaps, TGdiHandles"),
     ("platform/Graphics.cpp", "CreateFont"): (1, "TFont's font, a TGdiHandle"),
     ("platform/Graphics.cpp", "CreateCompatibleDC"): (2, "memory DCs, TMemoryDCHandles"),

@@ -3,8 +3,8 @@
 // full, a file that another program holds open, irBoth on a full disk; and the bytes a write
 // leaves, against WritePrivateProfileStringW's own on a corpus of files, with what it costs.
 #include "about/Aboutzal.h"
-#include "platform/IniFiles.h"
-#include "platform/WideText.h"
+#include "system/IniFiles.h"
+#include "system/WideText.h"
 #include "support/SmallDisk.h"
 
 #include <gtest/gtest.h>

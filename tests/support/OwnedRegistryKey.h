@@ -3,7 +3,7 @@
 // delete or break the key freely, and the user's own values survive it.
 #pragma once
 
-#include "platform/Registry.h"
+#include "system/Registry.h"
 
 #include <windows.h>
 

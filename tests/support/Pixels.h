@@ -1,5 +1,5 @@
-// Test helpers: pictures compared pixel for pixel, a window's client area read back from the
-// screen, and a control's own painting.
+// Test helpers: pictures compared pixel for pixel and read, a window's client area read back from
+// the screen, and a control's own painting.
 #pragma once
 
 #include "platform/Controls.h"
@@ -29,6 +29,24 @@ inline double Contrast(std::uint32_t a, std::uint32_t b)
     };
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The pixels of a picture, top row first.
+inline std::vector<std::uint32_t> PixelsOf(const TBitmap& b)
+{
+    return {b.GetPixels(), b.GetPixels() + std::size_t(b.GetWidth()) * std::size_t(b.GetHeight())};
+}
+
+// Near-black pixels (the digits' colour) inside r.
+inline int DarkPixels(const TBitmap& b, const RECT& r)
+{
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const std::uint32_t v = b.GetPixels()[y * b.GetWidth() + x];
+            n += ((v >> 16) & 0xFF) < 0x40 && ((v >> 8) & 0xFF) < 0x40 && (v & 0xFF) < 0x40;
+        }
+    return n;
 }
 
 inline bool SamePixels(const TBitmap& a, const TBitmap& b)
@@ -72,5 +90,19 @@ inline std::vector<std::uint32_t> PrintedPixels(TWinControl& control, TControl* 
 {
     TBitmap out;
     PrintClient(control, out, hidden);
-    return {out.GetPixels(), out.GetPixels() + out.GetWidth() * out.GetHeight()};
+    return PixelsOf(out);
+}
+
+// The colour a picture is filled with before something is painted onto it, which nothing of the
+// program paints.
+inline constexpr TColor Marker = TColor(RGB(255, 0, 255));
+
+// A windowed control's own painting (not its child windows) through WM_PRINTCLIENT, onto a bitmap
+// of its size filled with Marker.
+inline void Print(TWinControl& control, TBitmap& out)
+{
+    out.SetSize(control.GetWidth(), control.GetHeight());
+    out.GetCanvas().Brush.Color = Marker;
+    out.GetCanvas().FillRect(RECT{0, 0, out.GetWidth(), out.GetHeight()});
+    SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
 }

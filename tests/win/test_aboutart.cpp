@@ -2,6 +2,7 @@
 // scale: at load, at whatever DPI the Wine prefix has (this test runs again at 120, 144, 168 and
 // 192 dpi), and after each WM_DPICHANGED.
 #include "about/Formaboutzal.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,6 @@ std::unique_ptr<TBitmap> Art(const std::string& name)
 std::uint32_t PixelAt(const TBitmap& b, int x, int y)
 {
     return b.GetPixels()[y * b.GetWidth() + x];
-}
-
-std::vector<std::uint32_t> PixelsOf(const TBitmap& b)
-{
-    return {b.GetPixels(), b.GetPixels() + std::size_t(b.GetWidth()) * std::size_t(b.GetHeight())};
 }
 
 // What a windowed control paints of itself and its graphic children.

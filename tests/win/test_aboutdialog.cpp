@@ -1,6 +1,7 @@
 // The about dialog under Wine: its layout, the emblem animation pixel for pixel, the timer's
 // life while shown, the two links through a recording shell hook, and Finished ending ShowModal.
 #include "about/Formaboutzal.h"
+#include "support/Mouse.h"
 #include "support/Pixels.h"
 #include "support/WaitFor.h"
 
@@ -94,13 +95,6 @@ HINSTANCE WINAPI RecordShell(HWND window, LPCSTR operation, LPCSTR target, LPCST
                           directory == nullptr, show, ShellDialog->LabelEmailAddress->GetFont().GetColor(),
                           ShellDialog->LabelWebAddress->GetFont().GetColor()});
     return reinterpret_cast<HINSTANCE>(INT_PTR(33));  // what the shell answers on success
-}
-
-// Clicks at a point of a window's client area, as the mouse would.
-void ClickAt(HWND window, int x, int y)
-{
-    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 POINT CentreOf(const TControl& c)

@@ -1,6 +1,6 @@
 // Component ownership: an owner destroys what it owns, and a component destroyed first leaves its
 // owner; a parent frees the child controls it still has as an owner does.
-#include "platform/Classes.h"
+#include "system/Classes.h"
 #include "platform/Controls.h"
 
 #include <gtest/gtest.h>

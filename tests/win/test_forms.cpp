@@ -2,6 +2,7 @@
 // anchors and auto-size, exceptions in handlers, modal runs that keep timers ticking.
 #include "app/Unitmain.h"
 #include "platform/FormLoader.h"
+#include "support/Mouse.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
@@ -20,6 +21,7 @@ class TTestForm : public TForm {
 public:
     TTestForm(TComponent* Owner, const AnsiString& text) : TForm(Owner)
     {
+        RegisterClasses({&TLabel::ClassInfo(), &TIPanel::ClassInfo(), &TImage::ClassInfo(), &TBevel::ClassInfo()});
         TFormBinding binding("TTestForm");
         binding.Field("Label1", Label1).Handler("LabelClick", this, &TTestForm::LabelClick);
         LoadLayout(binding, text, "TESTFORM");
@@ -66,12 +68,6 @@ struct ExceptionCapture {
     }
     ~ExceptionCapture() { Application->MessageBoxHook = nullptr; }
 };
-
-void ClickAt(HWND hwnd, int x, int y)
-{
-    SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    SendMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
 }
 
 struct BadLayout {
@@ -123,6 +119,37 @@ INSTANTIATE_TEST_SUITE_P(
             "children in a label",
             "object TestForm: TTestForm\n  object Label1: TLabel\n    object Inner: TLabel\n    end\n  end\nend\n", 3,
             "Label1"}));
+
+namespace {
+// A class of the test's own, which no form registers.
+class TUnregistered : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    static const TClassInfo& ClassInfo()
+    {
+        static const TClassInfo info(
+            "TUnregistered", [](TComponent* owner) { return new TUnregistered(owner); },
+            [](TClassInfo& i) { AddControlProperties(i); });
+        return info;
+    }
+};
+}
+
+TEST(Layout, KnowsAClassOnlyOnceItIsRegistered)
+{
+    const char text[] = "object TestForm: TTestForm\n  object Label1: TLabel\n  end\n"
+                        "  object Extra: TUnregistered\n  end\nend\n";
+    TUnregistered::ClassInfo();  // made and linked, not registered
+    try {
+        TTestForm form(nullptr, text);
+        FAIL() << "a layout made a class that is not registered";
+    } catch (const Exception& e) {
+        EXPECT_NE(e.Message.find("line 4: unknown class 'TUnregistered'"), AnsiString::npos) << e.Message;
+    }
+    RegisterClasses({&TUnregistered::ClassInfo()});
+    TTestForm form(nullptr, text);
+    EXPECT_NE(dynamic_cast<TUnregistered*>(form.FindComponent("Extra")), nullptr);
+}
 
 TEST(Layout, BindsFieldsAndHandlersAndKeepsRightAnchorsAtTheirDistance)
 {

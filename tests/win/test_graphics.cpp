@@ -6,6 +6,7 @@
 
 #include "platform/HandleCount.h"
 #include "support/LeakCheck.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -585,11 +586,6 @@ std::vector<std::uint32_t> Decode(const RawBitmap& raw)
         }
     }
     return px;
-}
-
-std::vector<std::uint32_t> PixelsOf(const TBitmap& b)
-{
-    return {b.GetPixels(), b.GetPixels() + std::size_t(b.GetWidth()) * b.GetHeight()};
 }
 
 // A file in the temporary folder, deleted again at the end of the test.

@@ -31,30 +31,6 @@ protected:
         return Form->LabelMins->GetCaption() + Form->LabelSecs->GetCaption() + Form->LabelMilli->GetCaption();
     }
 };
-
-const COLORREF Marker = RGB(255, 0, 255);
-
-// Renders a window's client area through WM_PRINTCLIENT onto a bitmap filled with Marker.
-void Print(TWinControl& control, TBitmap& out)
-{
-    out.SetSize(control.GetWidth(), control.GetHeight());
-    out.GetCanvas().Brush.Color = TColor(Marker);
-    out.GetCanvas().FillRect(RECT{0, 0, out.GetWidth(), out.GetHeight()});
-    SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
-}
-
-// Pixels of near-black (the digits' colour) inside r.
-int DarkPixels(const TBitmap& b, const RECT& r)
-{
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            const std::uint32_t v = b.GetPixels()[y * b.GetWidth() + x];
-            if (((v >> 16) & 0xFF) < 0x40 && ((v >> 8) & 0xFF) < 0x40 && (v & 0xFF) < 0x40)
-                ++n;
-        }
-    return n;
-}
 }
 
 TEST_F(MainWindow, StartLapStopResetDriveTheCaptionsAndTheTitle)

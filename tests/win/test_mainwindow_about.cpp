@@ -3,7 +3,7 @@
 // values, off the screen), a product key that cannot be opened, what the window saves on exit, and
 // the About button while the stopwatch runs. The tests own software\Halvercot for their run.
 #include "app/Unitmain.h"
-#include "platform/RunningModule.h"
+#include "system/RunningModule.h"
 #include "support/DuringAboutBox.h"
 #include "support/FakeClock.h"
 #include "support/OwnedRegistryKey.h"

@@ -7,6 +7,7 @@
 #include "support/ChangeDpi.h"
 #include "support/DuringAboutBox.h"
 #include "support/OwnedRegistryKey.h"
+#include "support/Pixels.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -164,17 +165,6 @@ std::uint32_t PixelOf(TColor colour)
 {
     const COLORREF c = ColorToRGB(colour);
     return (std::uint32_t(GetRValue(c)) << 16) | (std::uint32_t(GetGValue(c)) << 8) | GetBValue(c);
-}
-
-const TColor Marker = TColor(RGB(255, 0, 255));
-
-// A windowed control's own painting (not its child windows) through WM_PRINTCLIENT.
-void Print(TWinControl& control, TBitmap& out)
-{
-    out.SetSize(control.GetWidth(), control.GetHeight());
-    out.GetCanvas().Brush.Color = Marker;
-    out.GetCanvas().FillRect(RECT{0, 0, out.GetWidth(), out.GetHeight()});
-    SendMessageA(control.GetHandle(), WM_PRINTCLIENT, WPARAM(out.GetCanvas().GetHandle()), PRF_CLIENT);
 }
 
 // How many pixels in a row from (x, y), stepping by (dx, dy), have the colour.

@@ -35,18 +35,6 @@ namespace {
 // at each showing goes past it from about 5 KB a showing on.
 constexpr long long ShowingsMemoryBound = 1 << 20;
 
-// Near-black pixels (the digits' colour) inside r.
-int DarkPixels(const TBitmap& b, const RECT& r)
-{
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            const std::uint32_t v = b.GetPixels()[y * b.GetWidth() + x];
-            n += ((v >> 16) & 0xFF) < 0x40 && ((v >> 8) & 0xFF) < 0x40 && (v & 0xFF) < 0x40;
-        }
-    return n;
-}
-
 double SecondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,7 +1,7 @@
 // Texts between the system's ANSI code page and UTF-16, for the wide-character Windows functions.
 #pragma once
 
-#include "platform/System.h"
+#include "system/System.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // Components with owners: an owner destroys the components it owns when it is destroyed.
 #pragma once
 
-#include "platform/System.h"
+#include "system/System.h"
 
 #include <functional>
 #include <memory>

@@ -1,5 +1,5 @@
 // ANSI and UTF-16 texts through MultiByteToWideChar and WideCharToMultiByte.
-#include "platform/WideText.h"
+#include "system/WideText.h"
 
 #include <windows.h>
 

@@ -1,5 +1,5 @@
 // Component ownership.
-#include "platform/Classes.h"
+#include "system/Classes.h"
 
 #include <algorithm>
 

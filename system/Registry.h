@@ -1,9 +1,9 @@
 // The registry object: one current key under a root key.
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Handles.h"
-#include "platform/System.h"
+#include "system/Classes.h"
+#include "system/Handle.h"
+#include "system/System.h"
 
 #include <windows.h>
 
@@ -19,9 +19,6 @@
 class TRegistry : public TObject {
 public:
     TRegistry() = default;  // HKEY_CURRENT_USER, no key open
-
-    HKEY GetRootKey() const { return FRootKey; }
-    HKEY GetCurrentKey() const { return FCurrentKey.Get(); }
 
     // True when the key can be opened, for full access or for reading; nothing stays open.
     bool KeyExists(const AnsiString& Key) const;

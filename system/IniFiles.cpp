@@ -1,11 +1,11 @@
 // INI files over WritePrivateProfileStringW and GetPrivateProfileStringW. What may be written, and
 // the texts of numbers and dates, are window-free rules (text/); this unit applies them.
-#include "platform/IniFiles.h"
+#include "system/IniFiles.h"
 
-#include "platform/Handles.h"
-#include "platform/Regional.h"
-#include "platform/RunningModule.h"
-#include "platform/WideText.h"
+#include "system/Handle.h"
+#include "system/Regional.h"
+#include "system/RunningModule.h"
+#include "system/WideText.h"
 #include "text/IniText.h"
 #include "text/NumberText.h"
 

@@ -1,5 +1,5 @@
 // The registry object over RegOpenKeyExA, RegCreateKeyExA, RegSetValueExA and RegQueryValueExA.
-#include "platform/Registry.h"
+#include "system/Registry.h"
 
 #include <cstring>
 #include <vector>

@@ -2,9 +2,9 @@
 // again and the number, date and time texts of the user's regional settings.
 #pragma once
 
-#include "platform/Classes.h"
-#include "platform/Handles.h"
-#include "platform/System.h"
+#include "system/Classes.h"
+#include "system/Handle.h"
+#include "system/System.h"
 #include "text/DateText.h"
 
 #include <string>

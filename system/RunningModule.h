@@ -2,7 +2,7 @@
 // read from the loaded module, so that neither depends on a path the ANSI code page can hold.
 #pragma once
 
-#include "platform/System.h"
+#include "system/System.h"
 
 #include <string>
 

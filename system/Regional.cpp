@@ -1,7 +1,7 @@
 // The user's regional settings through GetLocaleInfoA, and the two-digit-year window.
-#include "platform/Regional.h"
+#include "system/Regional.h"
 
-#include "platform/Registry.h"
+#include "system/Registry.h"
 #include "text/NumberText.h"
 
 #include <windows.h>

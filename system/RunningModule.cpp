@@ -1,9 +1,9 @@
 // The running module's path through GetModuleFileNameW, and its version resource walked from
 // FindResourceW and LockResource: a VS_VERSIONINFO block of nodes (length, value length, type,
 // zero-terminated UTF-16 key, value, children), each aligned to 32 bits from the block's start.
-#include "platform/RunningModule.h"
+#include "system/RunningModule.h"
 
-#include "platform/WideText.h"
+#include "system/WideText.h"
 
 #include <windows.h>
 
