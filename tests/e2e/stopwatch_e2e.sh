@@ -23,16 +23,24 @@ wait_until 20 "the title counts whole seconds while running" \
   window_title_matching '^000:0[1-9]\.00 Zentrik v2\.00' || exit 1
 
 click_client "$main" $START_X $BUTTON_Y
-wait_until 10 "the title shows a time with its hundredths" \
-  window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00' || exit 1
-stopped=$(window_title_matching '^000:[0-9]{2}\.[0-9]{2} Zentrik v2\.00')
-echo "stopped at: $stopped"
-# A running title changes every second; a stopped one stays. Watch it for longer than that.
-watch_end=$((SECONDS + 2))
-while [ $SECONDS -lt $watch_end ]; do
-  now=$(window_title_matching '^[0-9]{3}:')
-  [ "$now" = "$stopped" ] || { echo "FAIL: the title moved after Stop: $now" >&2; exit 1; }
+# A running title changes every second; a stopped one stays. Until Wine has delivered the click
+# the running title still shows, and it reads like a stopped one ("000:01.00", the hundredths of a
+# stop being ".00" one time in a hundred), so the stop is the title that holds for 1.5 s.
+stopped="" held_since=0 end=$((SECONDS + 10))
+while :; do
+  now=$(window_title_matching '^[0-9]{3}:') || now=""
+  ms=$(($(date +%s%N) / 1000000))
+  if [ "$now" != "$stopped" ]; then
+    stopped=$now held_since=$ms
+  elif [ -n "$now" ] && [ $((ms - held_since)) -ge 1500 ]; then
+    break
+  fi
+  [ $SECONDS -lt $end ] || { echo "FAIL: no title held after Stop; the last was: $now" >&2; exit 1; }
+  sleep 0.1
 done
+echo "stopped at: $stopped"
+[[ $stopped =~ ^000:[0-9]{2}\.[0-9]{2}\ Zentrik\ v2\.00 ]] ||
+  { echo "FAIL: the stopped title is not a time with its hundredths: $stopped" >&2; exit 1; }
 echo "ok: the stopped title stays"
 
 click_client "$main" $LAP_X $BUTTON_Y
