@@ -340,6 +340,28 @@ TEST(Application, AHandlerThatKeepsFailingOpensOneBoxAtATimeAndTheCountAfterIt)
                   " errors that came while the previous message was shown.)");
 }
 
+TEST(Application, ErrorsThatComeWhileTheCountBoxIsUpAreShownWithTheirNumberAfterIt)
+{
+    // Each box's message loop may deliver failing handlers: one fails under the first box, two
+    // under the count box that follows it, none under the last.
+    std::vector<AnsiString> boxes;
+    Application->MessageBoxHook = [&](const AnsiString& text, const AnsiString&) {
+        boxes.push_back(text);
+        if (boxes.size() == 1)
+            Application->ShowException(Exception("Second"));
+        if (boxes.size() == 2) {
+            Application->ShowException(Exception("Third"));
+            Application->ShowException(Exception("Fourth"));
+        }
+    };
+    Application->ShowException(Exception("First"));
+    Application->MessageBoxHook = nullptr;
+    const std::vector<AnsiString> expected = {
+        "First", "Second\n\n(It came while the previous message was shown.)",
+        "Fourth\n\n(The last of 2 errors that came while the previous message was shown.)"};
+    EXPECT_EQ(boxes, expected);
+}
+
 TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
 {
     TTestForm owner(nullptr, GoodLayout);
