@@ -1,6 +1,7 @@
 // Both windows at the display's DPI (this executable also runs in prefixes at 144 and 192 dpi):
 // client sizes, chosen controls' bounds, font heights, the width of bevel lines, a speed
-// button's hit area, and a change of DPI there and back that paints once and leaks nothing.
+// button's hit area, the title bar's grabbable width, and a change of DPI there and back that
+// paints once and leaks nothing.
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
 #include "platform/HandleCount.h"
@@ -331,6 +332,41 @@ TEST_F(Scaling, ASpeedButtonTakesClicksJustInsideItsScaledBoundsAndNotJustOutsid
     EXPECT_TRUE(MainStopwatch.GetRunning());
     click(b.Left, b.Top);
     EXPECT_FALSE(MainStopwatch.GetRunning());
+}
+
+// The part of the title bar that must lie on a screen for the window to stay where it is: 40
+// pixels at 96 dpi, scaled with the rest.
+TEST(KeepReachable, TheTitleBarsGrabbableWidthFollowsTheDisplaysDpi)
+{
+    TForm form(nullptr);
+    form.SetBorderStyle(bsSingle);
+    form.SetBorderIcons(biSystemMenu | biMinimize);
+    form.SetClientWidth(344);
+    form.SetClientHeight(180);
+    ASSERT_EQ(form.GetDpi(), SystemDpi());
+    const int w = form.GetWidth(), h = form.GetHeight();
+    RECT outer;
+    GetWindowRect(form.GetHandle(), &outer);
+    POINT client{0, 0};
+    ClientToScreen(form.GetHandle(), &client);
+    const int side = client.x - outer.left;  // the frame's width at each side
+    const int grab = std::array<int, 3>{40, 60, 80}[Column(SystemDpi())];
+    const std::vector<RECT> screen{{0, 0, 2560, 2048}};
+    const struct {
+        const char* What;
+        int Left, WantLeft;
+    } cases[] = {
+        {"one pixel too few at the right", 2560 - (grab - 1) - side, 2560 - w},
+        {"just enough at the right", 2560 - grab - side, 2560 - grab - side},
+        {"one pixel too few at the left", grab - 1 + side - w, 0},
+        {"just enough at the left", grab + side - w, grab + side - w},
+    };
+    for (const auto& c : cases) {
+        form.SetBounds(c.Left, 500, w, h);
+        form.KeepReachable(screen);
+        EXPECT_EQ(form.GetLeft(), c.WantLeft) << c.What << " at " << SystemDpi();
+        EXPECT_EQ(form.GetTop(), 500) << c.What;
+    }
 }
 
 namespace {
