@@ -75,8 +75,8 @@ bool DesignKeepsApart(const TLabel& label, int dpi)
 
 // Up to 999 minutes the texts paint as without the limit where the font keeps their characters
 // apart, and with their characters apart where it does not; from 1000 minutes on, up to ten years
-// (5,256,000 minutes), each stays inside its design box and every character of it shows whole, its
-// strokes apart from its neighbours'.
+// (5,256,000 minutes), each stays inside its design box, leaving its last column free, and every
+// character of it shows whole, its strokes apart from its neighbours'.
 TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpToTenYears)
 {
     std::vector<RECT> boxes;
@@ -140,6 +140,11 @@ TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpToTenYears)
             const InkRunList runs = InkRuns(shown, without, stride, box);
             EXPECT_EQ(runs.size(), l->GetCaption().size())
                 << c.Minutes << " " << l->Name << " shows " << l->GetCaption() << " in columns" << Columns(runs);
+            // Set character by character, it leaves the box's last column free, before what follows.
+            int lastColumn = 0;
+            for (int y = box.top; y < box.bottom; ++y)
+                lastColumn += shown[y * stride + box.right - 1] != without[y * stride + box.right - 1];
+            EXPECT_EQ(lastColumn, 0) << c.Minutes << " " << l->Name << ": ink in its box's last column";
             // Whole: given room beyond its box, the label puts no ink there.
             const RECT beyond{box.right, box.top, box.right + 12, box.bottom};
             l->SetAutoSize(false);
