@@ -421,4 +421,22 @@ TEST_F(MainWindow, EachTickPutsOnTheScreenAtOnceWhatAWholePaintShows)
     Capture(panel, screen);
     Print(panel, whole);
     EXPECT_TRUE(SameColours(screen, whole)) << "after the restore";
+
+    // Minimized from outside, the window stays visible, and iconic: its ticks draw nothing either.
+    ShowWindow(main, SW_MINIMIZE);
+    ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }));
+    ASSERT_TRUE(IsWindowVisible(main));
+    Application->ProcessMessages();
+    paints = 0;
+    for (std::int64_t ms = 63000; ms < 64000; ms += 20) {
+        FakeNowMs = ms;
+        Form->TimerTimer(nullptr);
+    }
+    EXPECT_EQ(TimeShown(), "001:03.98");
+    EXPECT_EQ(paints, 0) << "drawn while minimized from outside";
+    ShowWindow(main, SW_RESTORE);
+    ASSERT_TRUE(WaitFor([&] { return !IsIconic(main) && nothingLeftToPaint(); }));
+    Capture(panel, screen);
+    Print(panel, whole);
+    EXPECT_TRUE(SameColours(screen, whole)) << "after the restore from outside";
 }
