@@ -531,15 +531,20 @@ TEST_F(Store, RelativeIniNameLiesBesideTheExecutable)
     ASSERT_TRUE(SetCurrentDirectoryA(Scratch.c_str()));
     const AnsiString sub = Title + "_sub";
     ASSERT_TRUE(CreateDirectoryA((ExeDirectory() + sub).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((Scratch + "\\" + sub).c_str(), nullptr));
     for (const AnsiString& name : {Title + "-relative.ini", sub + "\\in-sub.ini"}) {
         SCOPED_TRACE(name);
         const AnsiString beside = ExeDirectory() + name;
-        {
-            std::ofstream(beside.c_str()) << "old=1\r\n";
-        }
-        // Open clears the read-only mark of that file, not of one elsewhere.
+        const AnsiString inCurrent = Scratch + "\\" + name;  // a file of that name in the current directory
+        for (const AnsiString& file : {beside, inCurrent})
+            std::ofstream(file.c_str()) << "old=1\r\n";
+        // Open clears the read-only mark of that file, not of one elsewhere. The mark itself is
+        // looked at: the tests run as root, who may write a read-only file under Wine.
         ASSERT_TRUE(SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_READONLY));
+        ASSERT_TRUE(SetFileAttributesA(inCurrent.c_str(), FILE_ATTRIBUTE_READONLY));
         ASSERT_TRUE(About.Open(name, "0"));
+        EXPECT_EQ(GetFileAttributesA(beside.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+        EXPECT_NE(GetFileAttributesA(inCurrent.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
         EXPECT_TRUE(About.Write("where", 3, irIniOnly));
         int v = 0;
         EXPECT_TRUE(About.Read("old", v, irIniOnly));
@@ -547,7 +552,7 @@ TEST_F(Store, RelativeIniNameLiesBesideTheExecutable)
         About.Close();
         EXPECT_EQ(RawIni(beside, "where"), "3");
         EXPECT_EQ(GetFileAttributesA((AnsiString(windows) + "\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
-        EXPECT_EQ(GetFileAttributesA((Scratch + "\\" + name).c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_EQ(RawIni(inCurrent, "where"), "<missing>");
         SetFileAttributesA(beside.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(beside.c_str());
         DeleteFileA((AnsiString(windows) + "\\" + name).c_str());
