@@ -4,6 +4,7 @@
 #include "platform/FormLoader.h"
 #include "support/Mouse.h"
 #include "support/OwnedRegistryKey.h"
+#include "support/TitledForm.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -418,18 +419,10 @@ TEST(Form, ShowModalDisablesTheOthersKeepsTimersTickingAndReturnsTheResult)
 TEST(Form, KeepsAPlaceWhereItsTitleBarCanBeGrabbedAndMovesItInsideTheNearestWorkAreaElse)
 {
     // The main window's frame and client size.
-    TForm form(nullptr);
-    form.SetBorderStyle(bsSingle);
-    form.SetBorderIcons(biSystemMenu | biMinimize);
-    form.SetClientWidth(172);
-    form.SetClientHeight(90);
+    TitledForm titled(172, 90);
+    TForm& form = titled.Form;
     const int w = form.GetWidth(), h = form.GetHeight();
-    RECT outer;
-    GetWindowRect(form.GetHandle(), &outer);
-    POINT client{0, 0};
-    ClientToScreen(form.GetHandle(), &client);
-    const int side = client.x - outer.left;  // the frame's width at each side
-    const int barBottom = client.y - outer.top;  // the title bar's foot, from the top
+    const int side = titled.Side, barBottom = titled.BarBottom;
     const int border = h - barBottom - form.GetClientHeight();  // the frame above the title bar
     ASSERT_GT(barBottom - border, 10);
 

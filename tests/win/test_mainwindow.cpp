@@ -405,38 +405,37 @@ TEST_F(MainWindow, EachTickPutsOnTheScreenAtOnceWhatAWholePaintShows)
         EXPECT_TRUE(SameColours(screen, whole)) << step.Shown;
     }
 
-    // Minimized, the ticks draw nothing; restored, WM_PAINT paints the whole window anew.
-    Application->Minimize();
-    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
-    Application->ProcessMessages();
-    paints = 0;
-    for (std::int64_t ms = 62000; ms < 63000; ms += 20) {
-        FakeNowMs = ms;
-        Form->TimerTimer(nullptr);
+    // Minimized, the ticks draw nothing; restored, WM_PAINT paints the whole window anew. So too
+    // for the window minimized from outside, which stays visible, and iconic.
+    const struct {
+        const char* Way;
+        void (*Minimize)(HWND main);
+        bool (*Minimized)(HWND main);
+        void (*Restore)(HWND main);
+        const char* Shown;
+    } ways[] = {
+        {"the program minimized", [](HWND) { Application->Minimize(); }, [](HWND m) { return !IsWindowVisible(m); },
+         [](HWND) { Application->Restore(); }, "001:02.98"},
+        {"the window minimized from outside", [](HWND m) { ShowWindow(m, SW_MINIMIZE); },
+         [](HWND m) { return IsIconic(m) && IsWindowVisible(m); }, [](HWND m) { ShowWindow(m, SW_RESTORE); },
+         "001:03.98"},
+    };
+    std::int64_t ms = 62000;
+    for (const auto& w : ways) {
+        w.Minimize(main);
+        ASSERT_TRUE(WaitFor([&] { return w.Minimized(main); })) << w.Way;
+        Application->ProcessMessages();
+        paints = 0;
+        for (const std::int64_t end = ms + 1000; ms < end; ms += 20) {
+            FakeNowMs = ms;
+            Form->TimerTimer(nullptr);
+        }
+        EXPECT_EQ(TimeShown(), w.Shown);
+        EXPECT_EQ(paints, 0) << "drawn while " << w.Way;
+        w.Restore(main);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(main) && nothingLeftToPaint(); })) << w.Way;
+        Capture(panel, screen);
+        Print(panel, whole);
+        EXPECT_TRUE(SameColours(screen, whole)) << "after the restore of " << w.Way;
     }
-    EXPECT_EQ(TimeShown(), "001:02.98");
-    EXPECT_EQ(paints, 0) << "drawn while minimized";
-    Application->Restore();
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(main) && nothingLeftToPaint(); }));
-    Capture(panel, screen);
-    Print(panel, whole);
-    EXPECT_TRUE(SameColours(screen, whole)) << "after the restore";
-
-    // Minimized from outside, the window stays visible, and iconic: its ticks draw nothing either.
-    ShowWindow(main, SW_MINIMIZE);
-    ASSERT_TRUE(WaitFor([&] { return IsIconic(main) != FALSE; }));
-    ASSERT_TRUE(IsWindowVisible(main));
-    Application->ProcessMessages();
-    paints = 0;
-    for (std::int64_t ms = 63000; ms < 64000; ms += 20) {
-        FakeNowMs = ms;
-        Form->TimerTimer(nullptr);
-    }
-    EXPECT_EQ(TimeShown(), "001:03.98");
-    EXPECT_EQ(paints, 0) << "drawn while minimized from outside";
-    ShowWindow(main, SW_RESTORE);
-    ASSERT_TRUE(WaitFor([&] { return !IsIconic(main) && nothingLeftToPaint(); }));
-    Capture(panel, screen);
-    Print(panel, whole);
-    EXPECT_TRUE(SameColours(screen, whole)) << "after the restore from outside";
 }

@@ -9,6 +9,7 @@
 #include "support/DuringAboutBox.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/Pixels.h"
+#include "support/TitledForm.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -338,18 +339,10 @@ TEST_F(Scaling, ASpeedButtonTakesClicksJustInsideItsScaledBoundsAndNotJustOutsid
 // pixels at 96 dpi, scaled with the rest.
 TEST(KeepReachable, TheTitleBarsGrabbableWidthFollowsTheDisplaysDpi)
 {
-    TForm form(nullptr);
-    form.SetBorderStyle(bsSingle);
-    form.SetBorderIcons(biSystemMenu | biMinimize);
-    form.SetClientWidth(344);
-    form.SetClientHeight(180);
+    TitledForm titled(344, 180);
+    TForm& form = titled.Form;
     ASSERT_EQ(form.GetDpi(), SystemDpi());
-    const int w = form.GetWidth(), h = form.GetHeight();
-    RECT outer;
-    GetWindowRect(form.GetHandle(), &outer);
-    POINT client{0, 0};
-    ClientToScreen(form.GetHandle(), &client);
-    const int side = client.x - outer.left;  // the frame's width at each side
+    const int w = form.GetWidth(), h = form.GetHeight(), side = titled.Side;
     const int grab = std::array<int, 3>{40, 60, 80}[Column(SystemDpi())];
     const std::vector<RECT> screen{{0, 0, 2560, 2048}};
     const struct {
