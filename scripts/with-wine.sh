@@ -127,7 +127,14 @@ fi
 if [ -n "${ZENTRIK_LOGPIXELS:-}" ]; then
   reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZENTRIK_LOGPIXELS"
 fi
-"$quiet" wine cmd /c exit || { echo "with-wine: Wine's services did not start in $WINEPREFIX" >&2; exit 1; }
+# Under Wine 8 this failed once in the day's dozens of whole test runs (2027-01-03, a run at -j8
+# on a loaded machine): Wine did not start cmd.exe and its start.exe said "ShellExecuteEx failed:
+# Internal error". 200 fresh prefixes started side by side did not repeat it, so its cause is not
+# known; a failed start is shown, as quiet.sh shows it, and tried once more.
+if ! "$quiet" wine cmd /c exit; then
+  echo "with-wine: Wine's services did not start in $WINEPREFIX; trying once more" >&2
+  "$quiet" wine cmd /c exit || { echo "with-wine: Wine's services did not start in $WINEPREFIX" >&2; exit 1; }
+fi
 
 set +e
 "$@"
