@@ -22,8 +22,13 @@ PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'
 # error, so that a failure does not read as a missing value only.
 stored() {
   local values hex value
-  values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') ||
-    echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed" >&2
+  # A start of the reg tool has failed at once with no word (scripts/wine-exec.sh says when): said,
+  # and made once more.
+  values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') || {
+    echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed; once more" >&2
+    values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') ||
+      echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed" >&2
+  }
   hex=$(awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }' \
     <<<"$values") || return 1
   value=$((hex))
