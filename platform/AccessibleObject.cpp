@@ -486,7 +486,12 @@ public:
             // A click on a control that is unavailable does nothing either.
             if (ItemState(*FForm, items[id - 1]) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE))
                 return E_FAIL;
-            return PostMessageA(FForm->GetHandle(), WM_ACCESSIBLEACTION, WPARAM(id), 0) ? S_OK : E_FAIL;
+            // The control goes with its place: a place may belong to another control by the time the
+            // message comes (a text hidden or emptied meanwhile).
+            return PostMessageA(FForm->GetHandle(), WM_ACCESSIBLEACTION, WPARAM(id),
+                                LPARAM(items[id - 1].Controls.front()))
+                ? S_OK
+                : E_FAIL;
         });
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -578,10 +583,12 @@ std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARA
         return fromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(FObject));
     }
     case WM_ACCESSIBLEACTION: {
-        // Checked again: the form may have changed since the action was asked for.
+        // Checked again: the form may have changed since the action was asked for. The control is
+        // only compared, never followed, until it is found at its place.
         const std::vector<Item> items = Items(FForm);
         const long id = long(wParam);
         if (id >= 1 && std::size_t(id) <= items.size() && items[id - 1].Action &&
+            LPARAM(items[id - 1].Controls.front()) == lParam &&
             !(ItemState(FForm, items[id - 1]) & (STATE_SYSTEM_UNAVAILABLE | STATE_SYSTEM_INVISIBLE)))
             items[id - 1].Controls.front()->Click();
         return 0;
@@ -592,9 +599,10 @@ std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARA
 
 void TAccessibleServer::TextChanged(TControl& control)
 {
-    // Where no client listens, nothing is looked up: Windows knows (Wine 8 and 10 answer yes even
-    // with no hook set).
-    if (!FForm.HandleAllocated() || !IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE))
+    // Where no client listens, nothing is looked up: Windows knows, for each event apart (Wine 8 and
+    // 10 answer yes even with no hook set).
+    if (!FForm.HandleAllocated() ||
+        (!IsWinEventHookInstalled(EVENT_OBJECT_NAMECHANGE) && !IsWinEventHookInstalled(EVENT_OBJECT_VALUECHANGE)))
         return;
     if (&control == &FForm) {
         Raise(EVENT_OBJECT_NAMECHANGE, CHILDID_SELF);
