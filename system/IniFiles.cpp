@@ -283,23 +283,25 @@ void TIniFile::WriteEntry(const AnsiString& Section, const AnsiString& Ident, co
     const TLockScope locked(FLock);
     const std::wstring copy = FFileName + CopySuffix;
     RemoveFile(copy);  // one a writer left when it was killed
+    // The callers took the names: they are exact in the code page.
+    const std::wstring section = AnsiToWide(Section);
+    const std::wstring ident = AnsiToWide(Ident);
     bool exists = false;
     if (const std::optional<TKernelHandle> file = OpenForWriting(FFileName)) {
         exists = true;
         if (!ReadAsText(file->Get()))
             throw Exception("The profile functions cannot read the INI file; it is as it was");
-        if (!CopyFileW(FFileName.c_str(), copy.c_str(), FALSE)) {
-            RemoveFile(copy);
-            throw Exception("Unable to copy the INI file");
-        }
     }
-    // The callers took the names: they are exact in the code page.
-    const std::wstring section = AnsiToWide(Section);
+    // Copied once that handle is closed: where CopyFileW opens its source sharing no write access,
+    // as Windows may (Wine's shares it), the copy would fail while a handle for writing is open.
+    if (exists && !CopyFileW(FFileName.c_str(), copy.c_str(), FALSE)) {
+        RemoveFile(copy);
+        throw Exception("Unable to copy the INI file");
+    }
     bool taken = false;
     try {
         SetLastError(ERROR_SUCCESS);
-        const bool written =
-            WritePrivateProfileStringW(section.c_str(), AnsiToWide(Ident).c_str(), value, copy.c_str());
+        const bool written = WritePrivateProfileStringW(section.c_str(), ident.c_str(), value, copy.c_str());
         const DWORD error = GetLastError();
         DropCachedCopy(copy);
         AnsiString text;
