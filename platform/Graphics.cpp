@@ -287,8 +287,9 @@ TEXTMETRICA TCanvas::TextMetrics()
 
 // Read from the pixels, as GDI draws them: its ABC widths, and the glyph bitmaps of
 // GetGlyphOutline, lie a pixel or two outside the ink that it draws at small sizes (Wine 8).
-// What was read is kept for the program's life, by font and character: labels set character by
-// character ask for the same few characters at every tick.
+// What was read is kept by font and character, up to a bound (the fitting tries many sizes and
+// widths, at every DPI a window meets): labels set character by character ask for the same few
+// characters at every tick.
 std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
 {
     using TKey = std::tuple<AnsiString, int, int, TFontStyles, int, unsigned char>;
@@ -340,6 +341,8 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
         const int advance = canvas.TextExtent(one).cx;
         const ABC ink =
             last < 0 ? ABC{advance, 0, 0} : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
+        if (read.size() >= 4096)
+            read.clear();
         read.emplace(key(c), ink);
         widths.push_back(ink);
     }
