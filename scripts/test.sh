@@ -41,10 +41,14 @@ echo "== Windows tests under Wine 10 (Debian 13)"
 rc10=0
 root_rc=0
 wait "$root_pid" || root_rc=$?
+# root_log_tail: the last lines of what the root's making said, where its cause is.
+root_log_tail() { tail -n 25 "$root_log" | sed 's/^/  | /'; echo "  (all of it in $root_log)"; }
 if [ "$root_rc" -eq 3 ] && [ "${CI:-}" != true ]; then
-  echo "Wine 10 tests skipped: $(tail -n 1 "$root_log")"
+  echo "Wine 10 tests skipped: the Debian 13 root cannot be made on this machine:"
+  root_log_tail
 elif [ "$root_rc" -ne 0 ]; then
-  cat "$root_log"
+  echo "Wine 10 tests failed: the Debian 13 root was not made (exit status $root_rc):"
+  root_log_tail
   rc10=1
 else
   scripts/with-wine10.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" -LE host \
