@@ -9,6 +9,8 @@
 # With ZENTRIK_MADE_PREFIXES naming a file, each prefix made here is added to it, a line each
 # (scripts/with-wine10.sh removes those when its command ends).
 # A Wine tool that fails shows its last lines (scripts/quiet.sh).
+# When it ends it says on standard error where its time went ("with-wine: seconds: ..."): the
+# display's start, the prefix's making, Wine's services' start, the command, the stop.
 set -eu
 fresh=0
 [ "${1:-}" = --fresh ] && { fresh=1; shift; }
@@ -24,14 +26,25 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEARCH=win64
 
+# phase NAME: the time since the last phase ended is NAME's.
+phases="" phase_start=$EPOCHREALTIME started=$EPOCHREALTIME
+seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
+phase() {
+  phases+=" $1 $(seconds_since "$phase_start")"
+  phase_start=$EPOCHREALTIME
+}
+
 xvfb_pid=""
 displayfile=$(mktemp)
 xvfb_log=$(mktemp)
 cleanup() {
+  phase_start=$EPOCHREALTIME
   # Ending a server or a display that is gone already says only that.
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
   rm -f "$displayfile" "$xvfb_log"
+  phase stop
+  echo "with-wine: seconds:$phases, in all $(seconds_since "$started")" >&2
 }
 trap cleanup EXIT INT TERM
 
@@ -50,6 +63,7 @@ for _ in $(seq 1 100); do
 done
 [ -s "$displayfile" ] || xvfb_failed "Xvfb did not report a display within 10 s"
 export DISPLAY=":$(head -n1 "$displayfile")"
+phase xvfb
 
 # reg_add ARG...: "wine reg add ARG... /f"; a setting left out would fail a test far from its cause.
 reg_add() {
@@ -121,6 +135,7 @@ if [ "$(cat "$WINEPREFIX/$made_mark" 2>/dev/null)" != "$wine_version" ]; then
   make_template
   copy_template
 fi
+phase prefix
 # Keep one wineserver alive for the whole command, so that each program starts quickly, and start
 # Wine's services now, with no terminal or pipe for them to inherit.
 "$quiet" wineserver -p
@@ -135,9 +150,11 @@ if ! "$quiet" wine cmd /c exit; then
   echo "with-wine: Wine's services did not start in $WINEPREFIX; trying once more" >&2
   "$quiet" wine cmd /c exit || { echo "with-wine: Wine's services did not start in $WINEPREFIX" >&2; exit 1; }
 fi
+phase services
 
 set +e
 "$@"
 rc=$?
 set -e
+phase command
 exit $rc
