@@ -5,7 +5,8 @@
 # (Debian 12's Wine 8) and once under Debian 13's Wine 10, which, like Windows, draws
 # "MS Sans Serif" as a raster font and scales what a DPI-unaware program sees.
 # Each ctest run writes a JUnit report into its build tree: build/native/junit.xml,
-# build/win/junit-wine8.xml and build/win/junit-wine10.xml.
+# build/win/junit-wine8.xml and build/win/junit-wine10.xml; a passed test's output is kept at its
+# start and its end, where with-wine.sh says where its time went.
 set -eu
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -35,7 +36,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 echo "== Windows tests under Wine 8 (Debian 12)"
 rc8=0
 scripts/with-wine.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" \
-  --output-junit "$PWD/build/win/junit-wine8.xml" || rc8=$?
+  --test-output-truncation middle --output-junit "$PWD/build/win/junit-wine8.xml" || rc8=$?
 
 echo "== Windows tests under Wine 10 (Debian 13)"
 rc10=0
@@ -52,7 +53,7 @@ elif [ "$root_rc" -ne 0 ]; then
   rc10=1
 else
   scripts/with-wine10.sh build/win ctest --test-dir build/win --output-on-failure -j "$jobs" -LE host \
-    --output-junit "$PWD/build/win/junit-wine10.xml" || rc10=$?
+    --test-output-truncation middle --output-junit "$PWD/build/win/junit-wine10.xml" || rc10=$?
 fi
 
 [ "$rc8" -eq 0 ] && [ "$rc10" -eq 0 ]
