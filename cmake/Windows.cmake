@@ -188,12 +188,10 @@ if(TEST test_soak)
   set_tests_properties(test_soak test_soak_about PROPERTIES COST 1000)
 endif()
 
-# The window-free logic's tests run inside the Windows build too.
+# The window-free logic's tests run inside the Windows build too, all in one executable: they touch
+# no window, registry or file, so one start of Wine serves them all (a start costs more than they do).
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)
-foreach(src ${ZENTRIK_NATIVE_TESTS})
-  get_filename_component(name ${src} NAME_WE)
-  zentrik_win_test(win_${name} SOURCES ${src} LAYER pure layout NO_RESOURCES)
-endforeach()
+zentrik_win_test(win_native_tests SOURCES ${ZENTRIK_NATIVE_TESTS} LAYER pure layout NO_RESOURCES)
 
 # Test folders with build rules of their own (special executables, end-to-end scripts).
 file(GLOB ZENTRIK_TEST_DIRS CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)

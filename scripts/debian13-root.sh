@@ -3,7 +3,9 @@
 # tests need beside it, and keeps it there: a second call finds it ready and returns at once.
 # The root only runs what the Debian 12 build made (scripts/with-wine10.sh); nothing is built in it.
 # Usage: scripts/debian13-root.sh DIR
-# Exit status 3, with one line on standard error, where this machine cannot make such a root.
+# Exit status 3, with one line on standard error, where this machine cannot make such a root (not
+# root, no unshare, no mount namespace, no apt); any other failure (debootstrap's, apt's, the
+# network's) ends with status 1 and its last lines.
 set -eu
 root=${1:?usage: scripts/debian13-root.sh DIR}
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,11 +19,13 @@ stamp="$root/.zentrik-root"
 [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$recipe" ] && exit 0
 
 cannot() { echo "Debian 13 root: cannot be made here: $*" >&2; exit 3; }
+failed() { echo "Debian 13 root: making it failed: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || cannot "making it (debootstrap, chroot) needs root"
 command -v unshare >/dev/null || cannot "no unshare (util-linux)"
 if ! command -v debootstrap >/dev/null; then
+  command -v apt-get >/dev/null || cannot "no debootstrap, and no apt-get to install it"
   DEBIAN_FRONTEND=noninteractive "$repo/scripts/quiet.sh" apt-get install -y -qq debootstrap ||
-    cannot "debootstrap is not installed and cannot be"
+    failed "debootstrap could not be installed (apt-get's last lines above)"
 fi
 
 # A root left half-made by an interrupted run is made again from the start. Its mounts live only
@@ -44,7 +48,7 @@ if [ "$rc" -ne 0 ]; then
   # private-mounts.sh ends with 3 and says why before anything is mounted.
   [ "$rc" -eq 3 ] && cannot "$(tail -n 1 "$log")"
   tail -n 20 "$log" >&2
-  cannot "debootstrap or the package installation failed (exit status $rc; its last lines above, all in $log)"
+  failed "debootstrap or the package installation ended with exit status $rc (its last lines above, all in $log)"
 fi
 echo "$recipe" >"$stamp"
 echo "Debian 13 root: ready, Wine $(chroot "$root" dpkg-query -W -f='${Version}' wine)" >&2

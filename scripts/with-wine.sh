@@ -9,6 +9,8 @@
 # With ZENTRIK_MADE_PREFIXES naming a file, each prefix made here is added to it, a line each
 # (scripts/with-wine10.sh removes those when its command ends).
 # A Wine tool that fails shows its last lines (scripts/quiet.sh).
+# When it ends it says on standard error where its time went ("with-wine: seconds: ..."): the
+# display's start, the prefix's making, Wine's services' start, the command, the stop.
 set -eu
 fresh=0
 [ "${1:-}" = --fresh ] && { fresh=1; shift; }
@@ -24,18 +26,29 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 export WINEARCH=win64
 
+# phase NAME: the time since the last phase ended is NAME's.
+phases="" phase_start=$EPOCHREALTIME started=$EPOCHREALTIME
+seconds_since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'; }
+phase() {
+  phases+=" $1 $(seconds_since "$phase_start")"
+  phase_start=$EPOCHREALTIME
+}
+
 xvfb_pid=""
 displayfile=$(mktemp)
 xvfb_log=$(mktemp)
 cleanup() {
+  phase_start=$EPOCHREALTIME
   # Ending a server or a display that is gone already says only that.
   wineserver -k >/dev/null 2>&1 || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
   rm -f "$displayfile" "$xvfb_log"
+  phase stop
+  echo "with-wine: seconds:$phases, in all $(seconds_since "$started")" >&2
 }
 trap cleanup EXIT INT TERM
 
-# Xvfb picks a free display itself and writes its number to fd 3.
+# Xvfb picks a free display itself and writes its number to fd 3; the prefix is made while it starts.
 xvfb_failed() {
   echo "with-wine: $1; its last lines:" >&2
   tail -n 20 "$xvfb_log" | sed 's/^/  | /' >&2
@@ -43,13 +56,6 @@ xvfb_failed() {
 }
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >"$xvfb_log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -s "$displayfile" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || xvfb_failed "Xvfb failed to start"
-  sleep 0.1
-done
-[ -s "$displayfile" ] || xvfb_failed "Xvfb did not report a display within 10 s"
-export DISPLAY=":$(head -n1 "$displayfile")"
 
 # reg_add ARG...: "wine reg add ARG... /f"; a setting left out would fail a test far from its cause.
 reg_add() {
@@ -66,6 +72,7 @@ reg_add() {
 template="$repo/build/wineprefix-template${ZENTRIK_WINE:+-$ZENTRIK_WINE}"
 wine_version=$(wine --version)
 made_mark=.zentrik-prefix-made
+made_now=0
 
 make_template() {
   mkdir -p "$repo/build"
@@ -102,8 +109,9 @@ copy_template() {
   local making="$WINEPREFIX.making"
   rm -rf "$making"
   if cp -a --link "$template" "$making" 2>/dev/null; then
-    find "$making" -type f ! \( "${binaries[@]}" \) -exec sh -c \
-      'for f; do cp -p "$f" "$f.copy" && mv -f "$f.copy" "$f"; done' copy {} +
+    # Each link to a file that is not a binary is replaced by a copy, one cp for all of them.
+    (cd "$template" && find . -type f ! \( "${binaries[@]}" \) -print0 |
+      xargs -0 cp -p --parents --remove-destination -t "$making")
   else
     rm -rf "$making"
     cp -a "$template" "$making"
@@ -120,11 +128,38 @@ if [ "$(cat "$WINEPREFIX/$made_mark" 2>/dev/null)" != "$wine_version" ]; then
   echo "with-wine: creating Wine prefix $WINEPREFIX" >&2
   make_template
   copy_template
+  made_now=1
+fi
+phase prefix
+for _ in $(seq 1 100); do
+  [ -s "$displayfile" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || xvfb_failed "Xvfb failed to start"
+  sleep 0.1
+done
+[ -s "$displayfile" ] || xvfb_failed "Xvfb did not report a display within 10 s"
+export DISPLAY=":$(head -n1 "$displayfile")"
+phase xvfb
+# In a prefix made here, whose server has not started yet, the DPI is written into its registry
+# file, which spares a start of Wine's reg tool (seconds on a loaded machine); else reg sets it.
+set_dpi_in_file() {
+  local value reg="$WINEPREFIX/user.reg"
+  value=$(printf '"LogPixels"=dword:%08x' "$ZENTRIK_LOGPIXELS")
+  awk -v value="$value" '
+    /^\[/ { if (pending) print value; pending = 0; desk = index($0, "[Control Panel\\\\Desktop] ") == 1
+             print; if (desk) { pending = 1; found = 1 }; next }
+    pending && /^#time=/ { print; print value; pending = 0; next }
+    pending { print value; pending = 0 }
+    desk && /^"LogPixels"=/ { next }
+    { print }
+    END { if (pending) print value; exit !found }' "$reg" >"$reg.dpi" && mv "$reg.dpi" "$reg"
+}
+if [ -n "${ZENTRIK_LOGPIXELS:-}" ] && [ $made_now -eq 1 ]; then
+  set_dpi_in_file || { rm -f "$WINEPREFIX/user.reg.dpi"; echo "with-wine: no desktop key in $WINEPREFIX/user.reg" >&2; exit 1; }
 fi
 # Keep one wineserver alive for the whole command, so that each program starts quickly, and start
 # Wine's services now, with no terminal or pipe for them to inherit.
 "$quiet" wineserver -p
-if [ -n "${ZENTRIK_LOGPIXELS:-}" ]; then
+if [ -n "${ZENTRIK_LOGPIXELS:-}" ] && [ $made_now -eq 0 ]; then
   reg_add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$ZENTRIK_LOGPIXELS"
 fi
 # Under Wine 8 this failed once in the day's dozens of whole test runs (2027-01-03, a run at -j8
@@ -135,9 +170,11 @@ if ! "$quiet" wine cmd /c exit; then
   echo "with-wine: Wine's services did not start in $WINEPREFIX; trying once more" >&2
   "$quiet" wine cmd /c exit || { echo "with-wine: Wine's services did not start in $WINEPREFIX" >&2; exit 1; }
 fi
+phase services
 
 set +e
 "$@"
 rc=$?
 set -e
+phase command
 exit $rc
