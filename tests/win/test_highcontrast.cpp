@@ -96,6 +96,32 @@ protected:
 
 }
 
+// Windows sets HCF_AVAILABLE for every user who can have the mode, on or off; only
+// HCF_HIGHCONTRASTON turns it on. Wine sets neither, so the flags are given here.
+TEST(HighContrastFlags, OnlyHighContrastOnTurnsTheModeOn)
+{
+    static unsigned long flags = 0;
+    const THighContrastFlags original = HighContrastFlags;
+    HighContrastFlags = [] { return flags; };
+    const struct {
+        unsigned long Flags;
+        bool On;
+    } cases[] = {
+        {0, false},
+        {HCF_AVAILABLE, false},
+        {HCF_AVAILABLE | HCF_HOTKEYACTIVE | HCF_CONFIRMHOTKEY | HCF_HOTKEYSOUND | HCF_INDICATOR, false},
+        {HCF_HIGHCONTRASTON, true},
+        {HCF_AVAILABLE | HCF_HIGHCONTRASTON | HCF_HOTKEYACTIVE, true},
+    };
+    for (const auto& c : cases) {
+        flags = c.Flags;
+        ReadHighContrast();
+        EXPECT_EQ(HighContrastOn(), c.On) << "flags " << std::hex << c.Flags;
+    }
+    HighContrastFlags = original;
+    ReadHighContrast();
+}
+
 TEST_F(HighContrast, TheMainWindowPaintsTheSystemsColoursWithItsTextsStandingOut)
 {
     const OwnedRegistryKey key(OwnedRegistryKey::ProductKey);
