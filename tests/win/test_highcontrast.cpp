@@ -176,6 +176,42 @@ TEST_F(HighContrast, TheAboutBoxsTextsAndLinksTakeTheirSystemColours)
     }
 }
 
+// The Finished caption's dark ring keeps its white text readable on the picture; in high
+// contrast the caption stands in the system's colours alone, as if it had no outline.
+TEST_F(HighContrast, TheFinishedCaptionDropsItsOutline)
+{
+    TFormAboutZal d(nullptr);
+    TSpeedButton& done = *d.ButtonDone;
+    const TColor outline = done.GetCaptionOutline();
+    ASSERT_NE(outline, clNone) << "the design's Finished caption has an outline";
+    const RECT b = done.GetBoundsRect();
+    const int w = d.IPanelMain->GetWidth();
+    // The pixels of the button that its outline changes, and how many of them take its colour.
+    const auto outlineShows = [&](int& ofItsColour) {
+        const std::vector<std::uint32_t> with = PrintedPixels(*d.IPanelMain);
+        done.SetCaptionOutline(clNone);
+        const std::vector<std::uint32_t> without = PrintedPixels(*d.IPanelMain);
+        done.SetCaptionOutline(outline);
+        int changed = 0;
+        ofItsColour = 0;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x)
+                if (with[y * w + x] != without[y * w + x]) {
+                    ++changed;
+                    ofItsColour += with[y * w + x] == PixelOf(outline) ? 1 : 0;
+                }
+        return changed;
+    };
+    int ofItsColour = 0;
+    EXPECT_GT(outlineShows(ofItsColour), 40) << "outside high contrast";
+    EXPECT_GT(ofItsColour, 40) << "outside high contrast";
+    for (const Scheme& scheme : Schemes) {
+        SCOPED_TRACE(scheme.Name);
+        TurnOn(scheme, d);
+        EXPECT_EQ(outlineShows(ofItsColour), 0) << ofItsColour << " of its colour";
+    }
+}
+
 TEST_F(HighContrast, AFormFollowsTheSettingAtOnceBothWays)
 {
     const OwnedRegistryKey key(OwnedRegistryKey::ProductKey);
