@@ -6,17 +6,19 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 namespace {
 
 using CounterFunction = BOOL(WINAPI*)(LARGE_INTEGER*);
 using WallFunction = void(WINAPI*)(FILETIME*);
 
 constexpr std::int64_t TicksPerSecond = 10000000;  // 100 ns units
-// A lead of the wall clock that is a suspend, and how long it waits for an announcement.
+// A lead of the wall clock that is a suspend.
 constexpr std::int64_t SuspendGap = 2 * TicksPerSecond;
-constexpr std::int64_t SuspendGrace = 2 * TicksPerSecond;
+// How late a WM_TIMECHANGE may come after the jump it announces: the system sends it to one
+// top-level window after another once the time is set. A broadcast reached a minimized program
+// 43 to 77 ms after the change under Wine 8 (e2e_timechange); a jump seen longer before an
+// announcement is a suspend, which no announcement covers.
+constexpr std::int64_t AnnouncementDelay = TicksPerSecond / 2;
 
 // The source in use and what its readings have shown of the wall clock.
 struct ClockState {
@@ -25,9 +27,8 @@ struct ClockState {
     std::int64_t LastTicks = 0;  // the count at that reading, in 100 ns units
     std::int64_t LastWall = 0;
     std::int64_t Slept = 0;  // suspends counted, added to every reading
-    std::int64_t Pending = 0;  // a suspend seen and not yet counted
-    std::int64_t PendingFrom = 0;  // the count at the reading before the one that saw it
-    std::int64_t SetBack = 0;  // jumps back not yet made up for by a jump ahead
+    std::int64_t Pending = 0;  // the latest jump ahead, not yet counted as a suspend
+    std::int64_t PendingSeen = 0;  // the count at the reading that saw it
     bool Announced = false;  // the system time was set since the last reading
 };
 
@@ -44,24 +45,19 @@ std::int64_t Ticks(std::int64_t count, std::int64_t perSecond)
 }
 
 // Folds the move of the wall clock against the count since the last reading into the suspends.
+// A jump back only moves the base the next lead is measured from, and is then forgotten.
 void FollowWallClock(ClockState& s, std::int64_t ticks, std::int64_t wall, bool countPendingNow)
 {
     if (s.Read) {
         const std::int64_t lead = (wall - s.LastWall) - (ticks - s.LastTicks);
-        if (s.Announced) {
-            s.Pending = 0;  // whatever moved since the suspend was seen is the announced change
-        } else if (lead < -SuspendGap) {
-            s.SetBack -= lead;
-        } else if (lead > SuspendGap) {
-            const std::int64_t madeUp = std::min(s.SetBack, lead);
-            s.SetBack -= madeUp;
-            if (lead > madeUp) {
-                if (s.Pending == 0)
-                    s.PendingFrom = s.LastTicks;
-                s.Pending += lead - madeUp;
-            }
-        }
-        if (s.Pending != 0 && (countPendingNow || ticks - s.PendingFrom >= SuspendGrace)) {
+        if (s.Announced && s.Pending != 0) {
+            s.Pending = 0;  // the announced jump, seen before its announcement came
+        } else if (!s.Announced && lead > SuspendGap) {
+            s.Slept += s.Pending;  // an announcement covers the latest jump only
+            s.Pending = lead;
+            s.PendingSeen = ticks;
+        }  // an announced jump seen now is no suspend either
+        if (s.Pending != 0 && (countPendingNow || ticks - s.PendingSeen >= AnnouncementDelay)) {
             s.Slept += s.Pending;
             s.Pending = 0;
         }

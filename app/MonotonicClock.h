@@ -44,18 +44,19 @@ TClockSource UseClockSource(TClockSource source);
 // The present reading of the source in use, with the suspends seen so far added. Between two
 // readings the wall clock and the count move alike but for a suspend that the count leaves out
 // (the wall clock then leads by its length) and a change of the system time (the wall clock jumps
-// either way). A lead of more than 2 s is taken for a suspend, and added once it has stood 2 s of
-// count since the reading before it with no change of the time announced (AnnounceTimeChange):
-// the announcement of a change that the system is still broadcasting comes in time. A jump back is
-// never counted, and a later jump ahead first makes up for it, so a reading never goes back. A
-// stop within those 2 s after a suspend leaves it out of the run.
+// either way). A lead of more than 2 s is taken for a suspend and added once it has stood 0.5 s
+// of count with no change of the time announced (AnnounceTimeChange): an announcement covers the
+// latest jump, when it comes within those 0.5 s or before the reading that sees the jump, and
+// never a suspend seen earlier. A jump back moves the base the next lead is measured from and is
+// then forgotten, so that a reading never goes back and later suspends count as before. A stop
+// within those 0.5 s after a suspend leaves it out of the run.
 ClockReading ReadMonotonicClock();
 
-// The reading that starts a run: as ReadMonotonicClock, but a suspend still waiting its 2 s is added
-// at once. It lies before the run, so it cannot count in it, while a later reading of the run
-// would otherwise add it to the run.
+// The reading that starts a run: as ReadMonotonicClock, but a suspend still waiting its 0.5 s is
+// added at once. It lies before the run, so it cannot count in it, while a later reading of the
+// run would otherwise add it to the run.
 ClockReading ReadMonotonicClockForStart();
 
 // Says that the system time was set (WM_TIMECHANGE, which Windows broadcasts to every top-level
-// window when the time is set): the wall clock's move since the reading before is no suspend.
+// window when the time is set): the jump of the wall clock seen around it is no suspend.
 void AnnounceTimeChange();

@@ -4,11 +4,16 @@
 #include <windows.h>
 
 namespace {
-bool SystemHighContrast()
+unsigned long SystemHighContrastFlags()
 {
     HIGHCONTRASTW hc{};
     hc.cbSize = sizeof hc;
-    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) ? hc.dwFlags : 0;
+}
+
+bool HighContrastFromFlags()
+{
+    return (HighContrastFlags() & HCF_HIGHCONTRASTON) != 0;
 }
 
 // Kept between reads: asked at each paint, Windows would be asked 50 times a second per control.
@@ -16,7 +21,8 @@ bool Known = false;
 bool On = false;
 }
 
-THighContrastSource HighContrastSource = &SystemHighContrast;
+THighContrastFlags HighContrastFlags = &SystemHighContrastFlags;
+THighContrastSource HighContrastSource = &HighContrastFromFlags;
 
 bool HighContrastOn()
 {

@@ -7,7 +7,12 @@
 bool HighContrastOn();
 // Reads the mode again (a form does at WM_SETTINGCHANGE and WM_SYSCOLORCHANGE).
 void ReadHighContrast();
-// Where the mode is read: SPI_GETHIGHCONTRAST's HCF_HIGHCONTRASTON by default. Wine refuses
+// Where the mode is read: by default HCF_HIGHCONTRASTON of HighContrastFlags. Wine refuses
 // SPI_SETHIGHCONTRAST, so tests put a function of their own here.
 using THighContrastSource = bool (*)();
 extern THighContrastSource HighContrastSource;
+// Where the default source reads SPI_GETHIGHCONTRAST's flags; 0 where the call fails. Windows sets
+// HCF_AVAILABLE beside them wherever the mode can be had, on or off, and Wine never does, so tests
+// of their reading put flags of their own here.
+using THighContrastFlags = unsigned long (*)();
+extern THighContrastFlags HighContrastFlags;

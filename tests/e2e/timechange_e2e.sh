@@ -4,7 +4,9 @@
 # its offset read from a file at every reading). A jump ahead with no WM_TIMECHANGE is what a
 # suspend looks like under Wine, whose performance counter stops meanwhile: it is counted. A jump
 # ahead that the time change message announces (sent by the probe right after it moves the
-# clock, as Windows broadcasts it when a program sets the time) is not, nor is a jump back.
+# clock, as Windows broadcasts it when a program sets the time) is not, nor is a jump back, which
+# is then forgotten: later suspends count, after a reset too. A stray WM_TIMECHANGE soon after a
+# suspend drops nothing.
 # Usage: timechange_e2e.sh WORK_DIR ZENTRIK_EXE WINPROBE_EXE LIBFAKETIME
 set -u
 . "$(dirname "$0")/e2e.sh"
@@ -50,12 +52,19 @@ echo "+600" >"$offset"
 wait_until 20 "a jump of the wall clock 600 s ahead, unannounced, is counted" at_least $((before + 600)) || exit 1
 expect_between "counted once" $((before + 600)) $((before + 630))
 
+# ---- A suspend of five minutes, then within a second a WM_TIMECHANGE that announces no change
+# (any program can broadcast one): the suspend stays counted.
+before=$(elapsed)
+wine "$PROBE" stray "Z:$offset" "+900" 300 </dev/null || { echo "FAIL: the probe could not write the offset" >&2; exit 1; }
+wait_until 20 "a suspend followed by a stray WM_TIMECHANGE is counted" at_least $((before + 300)) || exit 1
+expect_between "counted once" $((before + 300)) $((before + 330))
+
 # ---- The time set 30 minutes ahead, announced, while the program is minimized (its main window
-# hidden, the title counting): not counted, after the grace as well.
+# hidden, the title counting): not counted.
 probe app minimize >/dev/null || { echo "FAIL: no application window to minimize" >&2; exit 1; }
 wait_while 10 "the main window goes with the minimize" main_window_origin || exit 1
 before=$(elapsed)
-wine "$PROBE" timechange "Z:$offset" "+2400" >/dev/null 2>&1 </dev/null || { echo "FAIL: the probe could not set the time" >&2; exit 1; }
+wine "$PROBE" timechange "Z:$offset" "+2700" >/dev/null 2>&1 </dev/null || { echo "FAIL: the probe could not set the time" >&2; exit 1; }
 wait_until 20 "the stopwatch goes on after the announced change" at_least $((before + 5)) || exit 1
 expect_between "a change of the time announced by WM_TIMECHANGE is not counted" $((before + 5)) $((before + 60))
 probe app restore >/dev/null
@@ -63,9 +72,24 @@ wait_until 10 "the main window comes back" main_window_origin || exit 1
 
 # ---- The time set 40 minutes back, unannounced: not counted, and the stopwatch never goes back.
 before=$(elapsed)
-echo "+0" >"$offset"
+echo "+300" >"$offset"
 wait_until 20 "the stopwatch goes on after the time was set back" at_least $((before + 5)) || exit 1
 expect_between "a change of the time back, unannounced, is not counted" $((before + 5)) $((before + 60))
+
+# ---- After the set-back, a suspend of 15 minutes is counted, and another after a reset.
+before=$(elapsed)
+echo "+1200" >"$offset"
+wait_until 20 "a suspend after the set-back is counted" at_least $((before + 900)) || exit 1
+expect_between "counted once" $((before + 900)) $((before + 930))
+click_client "$main" $START_X $BUTTON_Y  # Stop
+click_client "$main" $LAP_X $BUTTON_Y  # Reset
+wait_until 10 "the reset" window_title_matching '^000:00[.]00 ' || exit 1
+click_client "$main" $START_X $BUTTON_Y
+wait_until 20 "the stopwatch runs again" at_least 2 || exit 1
+before=$(elapsed)
+echo "+2100" >"$offset"
+wait_until 20 "a suspend after the reset is counted" at_least $((before + 900)) || exit 1
+expect_between "counted once" $((before + 900)) $((before + 930))
 
 click_client "$main" $START_X $BUTTON_Y
 close_and_wait || exit 1

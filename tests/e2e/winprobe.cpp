@@ -17,6 +17,9 @@
 //   winprobe timechange FILE TEXT      writes TEXT into FILE (a test's stand-in for the system
 //                                      time, see timechange_e2e.sh), then broadcasts WM_TIMECHANGE
 //                                      as Windows does when a program sets the time
+//   winprobe stray FILE TEXT SECONDS   writes TEXT into FILE (a suspend of SECONDS, unannounced),
+//                                      waits up to 1 s for the running time in the program's
+//                                      title to show it, then broadcasts a stray WM_TIMECHANGE
 #include <windows.h>
 
 #include <cstdio>
@@ -24,6 +27,60 @@
 #include <cstring>
 
 namespace {
+
+bool WriteText(const char* path, const char* text)
+{
+    const HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    const DWORD length = DWORD(std::strlen(text));
+    const bool ok =
+        file != INVALID_HANDLE_VALUE && WriteFile(file, text, length, &written, nullptr) && written == length;
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    return ok;
+}
+
+void BroadcastTimeChange()
+{
+    SendMessageTimeoutA(HWND_BROADCAST, WM_TIMECHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+}
+
+// The running time in whole seconds from a title "MMM:SS.00 ...", or -1.
+BOOL CALLBACK FindRunningTime(HWND hwnd, LPARAM found)
+{
+    char title[512] = "";
+    GetWindowTextA(hwnd, title, sizeof title);
+    unsigned minutes = 0, seconds = 0;
+    char dot = 0;
+    if (std::sscanf(title, "%u:%2u%c", &minutes, &seconds, &dot) == 3 && dot == '.') {
+        *reinterpret_cast<long long*>(found) = minutes * 60LL + seconds;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+long long RunningTime()
+{
+    long long found = -1;
+    EnumWindows(FindRunningTime, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A suspend, then within 1 s a broadcast that announces no change: as soon as the title shows
+// the suspend counted, or after 1 s, whichever comes first.
+int StrayTimeChange(const char* path, const char* text, long long seconds)
+{
+    const long long before = RunningTime();
+    if (before < 0 || !WriteText(path, text))
+        return 1;
+    const ULONGLONG start = GetTickCount64();
+    bool shown = false;
+    while (!(shown = RunningTime() >= before + seconds) && GetTickCount64() - start < 1000)
+        Sleep(2);
+    BroadcastTimeChange();
+    std::printf("%s after %llu ms\n", shown ? "shown" : "not shown", GetTickCount64() - start);
+    return 0;
+}
 
 BOOL CALLBACK PrintWindow(HWND hwnd, LPARAM)
 {
@@ -168,18 +225,13 @@ int main(int argc, char** argv)
         return set ? 0 : 1;
     }
     if (argc == 4 && std::strcmp(argv[1], "timechange") == 0) {
-        const HANDLE file = CreateFileA(argv[2], GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        const DWORD length = DWORD(std::strlen(argv[3]));
-        const bool ok =
-            file != INVALID_HANDLE_VALUE && WriteFile(file, argv[3], length, &written, nullptr) && written == length;
-        if (file != INVALID_HANDLE_VALUE)
-            CloseHandle(file);
-        if (!ok)
+        if (!WriteText(argv[2], argv[3]))
             return 1;
-        SendMessageTimeoutA(HWND_BROADCAST, WM_TIMECHANGE, 0, 0, SMTO_ABORTIFHUNG, 5000, nullptr);
+        BroadcastTimeChange();
         return 0;
     }
+    if (argc == 5 && std::strcmp(argv[1], "stray") == 0)
+        return StrayTimeChange(argv[2], argv[3], std::atoll(argv[4]));
     std::fprintf(stderr, "usage: see the top of winprobe.cpp\n");
     return 2;
 }

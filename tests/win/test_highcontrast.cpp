@@ -96,6 +96,32 @@ protected:
 
 }
 
+// Windows sets HCF_AVAILABLE for every user who can have the mode, on or off; only
+// HCF_HIGHCONTRASTON turns it on. Wine sets neither, so the flags are given here.
+TEST(HighContrastFlags, OnlyHighContrastOnTurnsTheModeOn)
+{
+    static unsigned long flags = 0;
+    const THighContrastFlags original = HighContrastFlags;
+    HighContrastFlags = [] { return flags; };
+    const struct {
+        unsigned long Flags;
+        bool On;
+    } cases[] = {
+        {0, false},
+        {HCF_AVAILABLE, false},
+        {HCF_AVAILABLE | HCF_HOTKEYACTIVE | HCF_CONFIRMHOTKEY | HCF_HOTKEYSOUND | HCF_INDICATOR, false},
+        {HCF_HIGHCONTRASTON, true},
+        {HCF_AVAILABLE | HCF_HIGHCONTRASTON | HCF_HOTKEYACTIVE, true},
+    };
+    for (const auto& c : cases) {
+        flags = c.Flags;
+        ReadHighContrast();
+        EXPECT_EQ(HighContrastOn(), c.On) << "flags " << std::hex << c.Flags;
+    }
+    HighContrastFlags = original;
+    ReadHighContrast();
+}
+
 TEST_F(HighContrast, TheMainWindowPaintsTheSystemsColoursWithItsTextsStandingOut)
 {
     const OwnedRegistryKey key(OwnedRegistryKey::ProductKey);
@@ -147,6 +173,42 @@ TEST_F(HighContrast, TheAboutBoxsTextsAndLinksTakeTheirSystemColours)
         // The stretched side bar gives way to the face colour too.
         const std::vector<std::uint32_t> bar = PrintedPixels(*d.IPanelSideBar);
         EXPECT_EQ(std::count(bar.begin(), bar.end(), PixelOf(clBtnFace)), std::ptrdiff_t(bar.size()));
+    }
+}
+
+// The Finished caption's dark ring keeps its white text readable on the picture; in high
+// contrast the caption stands in the system's colours alone, as if it had no outline.
+TEST_F(HighContrast, TheFinishedCaptionDropsItsOutline)
+{
+    TFormAboutZal d(nullptr);
+    TSpeedButton& done = *d.ButtonDone;
+    const TColor outline = done.GetCaptionOutline();
+    ASSERT_NE(outline, clNone) << "the design's Finished caption has an outline";
+    const RECT b = done.GetBoundsRect();
+    const int w = d.IPanelMain->GetWidth();
+    // The pixels of the button that its outline changes, and how many of them take its colour.
+    const auto outlineShows = [&](int& ofItsColour) {
+        const std::vector<std::uint32_t> with = PrintedPixels(*d.IPanelMain);
+        done.SetCaptionOutline(clNone);
+        const std::vector<std::uint32_t> without = PrintedPixels(*d.IPanelMain);
+        done.SetCaptionOutline(outline);
+        int changed = 0;
+        ofItsColour = 0;
+        for (int y = b.top; y < b.bottom; ++y)
+            for (int x = b.left; x < b.right; ++x)
+                if (with[y * w + x] != without[y * w + x]) {
+                    ++changed;
+                    ofItsColour += with[y * w + x] == PixelOf(outline) ? 1 : 0;
+                }
+        return changed;
+    };
+    int ofItsColour = 0;
+    EXPECT_GT(outlineShows(ofItsColour), 40) << "outside high contrast";
+    EXPECT_GT(ofItsColour, 40) << "outside high contrast";
+    for (const Scheme& scheme : Schemes) {
+        SCOPED_TRACE(scheme.Name);
+        TurnOn(scheme, d);
+        EXPECT_EQ(outlineShows(ofItsColour), 0) << ofItsColour << " of its colour";
     }
 }
 

@@ -412,19 +412,26 @@ TEST_F(MainWindowAbout, TheFinerTimerResolutionIsHeldWhileRunningShownAndGivenBa
             EXPECT_EQ(driver.Showings(), 1);
         }
         expect("the about box gone", 1, 4);
+        // A move while held asks for nothing more, so that the stop ends all that was asked.
+        form->SetBounds(form->GetLeft() + 10, form->GetTop() + 10, form->GetWidth(), form->GetHeight());
+        expect("moved while running", 1, 4);
+        ClickButton(*form->ButtonStart);
+        expect("stopped after the move", 0, 4);
+        ClickButton(*form->ButtonStart);
+        expect("started after the move", 1, 5);
         // What Windows sends at logoff; then it ends the process, with no window destroyed.
         const HWND app = Application->GetHandle();
         SendMessageA(app, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF);
         SendMessageA(app, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
-        expect("the end of the session", 0, 4);
+        expect("the end of the session", 0, 5);
         form->SetBounds(100, 100, form->GetWidth(), form->GetHeight());
-        expect("a move after the end of the session", 0, 4);
+        expect("a move after the end of the session", 0, 5);
     }
     MainStopwatch = Stopwatch();  // the first window's run is over with its session
     {
         auto form = Start();
         ClickButton(*form->ButtonStart);
-        expect("running in a window made again", 1, 5);
+        expect("running in a window made again", 1, 6);
     }
-    expect("the window destroyed while running", 0, 5);
+    expect("the window destroyed while running", 0, 6);
 }

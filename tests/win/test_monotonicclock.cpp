@@ -161,15 +161,46 @@ TEST(MonotonicClock, ARunCountsASuspendOnceAndNeverAChangeOfTheSystemTime)
         {"the time set ahead, announced", false, [] { FakeSystem::ChangeSystemTime(Hour); }, BeforeTheNextTick, 0},
         {"the time set ahead, announced after a tick", true, [] { FakeSystem::ChangeSystemTime(Hour); },
          AfterTheNextTick, 0},
+        // The system's broadcast reaches a program some ticks after the change it announces.
+        {"the time set ahead, announced a tenth of a second late", false,
+         [] {
+             FakeSystem::ChangeSystemTime(Hour);
+             RunTicking(*CurrentRun, 100);
+             AnnounceTimeChange();
+         },
+         Never, 100},
         {"the time set back, announced", false, [] { FakeSystem::ChangeSystemTime(-Hour); }, BeforeTheNextTick, 0},
         {"the time set back unannounced", false, [] { FakeSystem::ChangeSystemTime(-Hour); }, Never, 0},
+        // A jump back moves the base and is forgotten: the jump ahead is what a suspend looks like.
         {"the time set back, then ahead again, unannounced", false,
          [] {
              FakeSystem::ChangeSystemTime(-Hour);
              RunTicking(*CurrentRun, 100);
              FakeSystem::ChangeSystemTime(Hour);
          },
-         Never, 100},
+         Never, 100 + Hour},
+        {"the time set back unannounced, then a suspend", false,
+         [] {
+             FakeSystem::ChangeSystemTime(-Hour);
+             RunTicking(*CurrentRun, 100);
+             FakeSystem::Sleep(Hour / 4);
+         },
+         Never, 100 + Hour / 4},
+        {"two suspends, each counted", false,
+         [] {
+             FakeSystem::Sleep(Hour);
+             RunTicking(*CurrentRun, 3000);
+             FakeSystem::Sleep(2 * Hour);
+         },
+         Never, 3 * Hour + 3000},
+        // Any program can broadcast WM_TIMECHANGE: it covers no suspend seen well before it.
+        {"a suspend, then a stray announcement a second later", false,
+         [] {
+             FakeSystem::Sleep(300000);
+             RunTicking(*CurrentRun, 1000);
+             AnnounceTimeChange();
+         },
+         Never, 300000 + 1000},
         {"the time set ahead unannounced (as under Wine)", false, [] { FakeSystem::ChangeSystemTime(Hour); }, Never,
          Hour},
         {"a suspend, then the time set back announced", false,
@@ -198,6 +229,30 @@ TEST(MonotonicClock, ARunCountsASuspendOnceAndNeverAChangeOfTheSystemTime)
         EXPECT_EQ(sw.GetTotalMs(), 4000 + c.Counted) << c.What;
     }
     CurrentRun = nullptr;
+}
+
+// A set-back is not carried into later runs: after it, a suspend counts in the run it falls in,
+// and so does one in a run after a reset.
+TEST(MonotonicClock, SuspendsCountAfterASetBackAndAfterAReset)
+{
+    const ClockOverFakeSystem clock(false);
+    Stopwatch sw;
+    sw.StartStop(ReadMonotonicClockForStart());
+    RunTicking(sw, 1000);
+    FakeSystem::ChangeSystemTime(-Hour);
+    RunTicking(sw, 1000);
+    FakeSystem::Sleep(Hour / 4);
+    RunTicking(sw, 1000);
+    sw.StartStop({});
+    EXPECT_EQ(sw.GetTotalMs(), 3000 + Hour / 4) << "the suspend after the set-back";
+    sw.LapReset();
+    FakeSystem::Run(1000);
+    sw.StartStop(ReadMonotonicClockForStart());
+    RunTicking(sw, 1000);
+    FakeSystem::Sleep(Hour / 4);
+    RunTicking(sw, 1000);
+    sw.StartStop({});
+    EXPECT_EQ(sw.GetTotalMs(), 2000 + Hour / 4) << "the suspend after the reset";
 }
 
 // What the clock counted while the stopwatch stood still stays out of the next run.
