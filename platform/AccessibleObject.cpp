@@ -11,6 +11,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -580,7 +581,11 @@ std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARA
         static const ComApartment apartment;
         if (!FObject)
             FObject = new TAccessibleObject(FForm);
-        return fromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(FObject));
+        TakeBackAnswers(false);
+        const LRESULT answer = fromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(FObject));
+        if (answer > 0)
+            Given(answer, wParam);
+        return answer;
     }
     case WM_ACCESSIBLEACTION: {
         // Checked again: the form may have changed since the action was asked for. The control is
@@ -665,6 +670,65 @@ void TAccessibleServer::RaiseHeldBack()
         it = ChildOfAny(items, *it) ? std::next(it) : FHeldBack.erase(it);
 }
 
+namespace {
+// The name of the global atom an answer is, or none.
+std::wstring AtomName(LRESULT answer)
+{
+    if (answer < MAXINTATOM || answer > 0xFFFF)  // a string atom's range
+        return {};
+    wchar_t name[256];
+    const UINT length = GlobalGetAtomNameW(ATOM(answer), name, UINT(std::size(name)));
+    return std::wstring(name, length);
+}
+}
+
+void TAccessibleServer::Given(LRESULT answer, WPARAM flags)
+{
+    std::wstring atom = AtomName(answer);
+    if (atom.empty())
+        return;
+    // An answer given again was taken: no two waiting answers are the same.
+    FAnswers.erase(
+        std::remove_if(FAnswers.begin(), FAnswers.end(), [&](const TAnswer& a) { return a.Value == answer; }),
+        FAnswers.end());
+    FAnswers.push_back({answer, flags, std::move(atom), GetTickCount64()});
+    if (!FAnswerTimer) {
+        FAnswerTimer.reset(new TTimer(nullptr));
+        FAnswerTimer->OnTimer = [this](TObject*) { TakeBackAnswers(false); };
+        FAnswerTimer->SetInterval(unsigned(AnswerLifetime / 2));
+    }
+    FAnswerTimer->SetEnabled(true);
+}
+
+void TAccessibleServer::TakeBackAnswers(bool takeAll)
+{
+    using FromLresult = HRESULT(WINAPI*)(LRESULT, REFIID, WPARAM, void**);
+    static const auto fromLresult = SystemLibraryFunction<FromLresult>(L"oleacc.dll", "ObjectFromLresult");
+    const ULONGLONG now = GetTickCount64();
+    // Room for the one about to be given.
+    const std::size_t keep = MostAnswersUntaken - 1;
+    for (std::size_t i = 0; i < FAnswers.size();) {
+        const TAnswer& a = FAnswers[i];
+        // A client that took it deleted the atom; one that another program's answer holds since
+        // bears that program's name.
+        const bool waiting = AtomName(a.Value) == a.Atom;
+        const bool due = takeAll || now - a.Given >= AnswerLifetime || FAnswers.size() - i > keep;
+        if (waiting && !due) {
+            ++i;
+            continue;
+        }
+        if (waiting && fromLresult) {
+            IUnknown* object = nullptr;
+            if (SUCCEEDED(fromLresult(a.Value, __uuidof(IAccessible), a.Flags, reinterpret_cast<void**>(&object))) &&
+                object)
+                object->Release();
+        }
+        FAnswers.erase(FAnswers.begin() + std::ptrdiff_t(i));
+    }
+    if (FAnswers.empty() && FAnswerTimer)
+        FAnswerTimer->SetEnabled(false);
+}
+
 void TAccessibleServer::Raise(DWORD event, long child)
 {
     NotifyWinEvent(event, FForm.GetHandle(), OBJID_CLIENT, child);
@@ -681,6 +745,8 @@ TAccessibleServer::~TAccessibleServer()
 
 void TAccessibleServer::Disconnect()
 {
+    TakeBackAnswers(true);
+    FAnswerTimer.reset();
     FHeldBackTimer.reset();
     FHeldBack.clear();
     if (FObject) {

@@ -18,6 +18,14 @@
 //
 // Clients may hold the object longer than the form lives: once the form is gone every call
 // answers CO_E_OBJNOTCONNECTED, and a child that no longer exists is E_INVALIDARG.
+//
+// An answer to WM_GETOBJECT holds a resource of the session until the client takes it: under both
+// Wines a global atom, of which the session has 16,384 for every program. A client takes its
+// answer as soon as its SendMessage returns; any program can send the request and take nothing.
+// So at most MostAnswersUntaken answers wait, for AnswerLifetime at most: the form takes back
+// one that waits longer or that the newest ones push out (ObjectFromLresult, as the client would,
+// then lets the object go). Windows' documentation has the system release the references an answer
+// holds once they are no longer needed; an answer that is no global atom is left to it.
 #pragma once
 
 #include "platform/Controls.h"
@@ -25,6 +33,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 class TAccessibleObject;
@@ -34,6 +43,11 @@ class TTimer;
 // posted to the form and raises the events that tell clients what changed.
 class TAccessibleServer {
 public:
+    // A handful of clients at once (a screen reader, a magnifier, a bridge to UI Automation),
+    // each of which takes its answer within milliseconds.
+    static constexpr std::size_t MostAnswersUntaken = 8;
+    static constexpr ULONGLONG AnswerLifetime = 2000;
+
     explicit TAccessibleServer(TWinControl& form);
     ~TAccessibleServer();
     TAccessibleServer(const TAccessibleServer&) = delete;
@@ -55,6 +69,18 @@ private:
     // Raises the value change of the child, the text of those controls, and times it.
     void TellValue(const std::vector<TControl*>& controls, long child, ULONGLONG now);
     void RaiseHeldBack();
+    // Tracks an answer given for the form's object.
+    void Given(LRESULT answer, WPARAM flags);
+    // Drops the answers that clients took, and takes back those that waited too long or beyond
+    // the newest MostAnswersUntaken; all of them with takeAll.
+    void TakeBackAnswers(bool takeAll);
+
+    struct TAnswer {
+        LRESULT Value;
+        WPARAM Flags;  // the request's wParam
+        std::wstring Atom;  // the name of the global atom it holds: this process's own
+        ULONGLONG Given;
+    };
 
     TWinControl& FForm;
     TAccessibleObject* FObject = nullptr;  // owned: one reference, while the form lives
@@ -63,4 +89,6 @@ private:
     std::map<const TControl*, ULONGLONG> FValueTold;
     std::set<const TControl*> FHeldBack;
     TComponentPtr<TTimer> FHeldBackTimer;
+    std::vector<TAnswer> FAnswers;  // given and maybe not yet taken, oldest first
+    TComponentPtr<TTimer> FAnswerTimer;  // runs while any answer waits
 };

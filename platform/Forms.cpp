@@ -1,12 +1,41 @@
 // Forms: frame styles, placement, display scale, showing, modal runs, layouts.
 #include "platform/Forms.h"
 
+#include "platform/ExtCtrls.h"
 #include "platform/FormLoader.h"
 #include "platform/HighContrast.h"
 
 #include <algorithm>
 #include <cctype>
 #include <utility>
+
+namespace {
+// Posted to a form that moved: check its window's DPI once the move is over, not from inside a
+// SetBounds whose layout work is still to come.
+constexpr UINT WM_CHECKDPI = WM_APP + 2;
+// A DPI told by another thread is taken once no other has come for this long.
+constexpr unsigned DpiQuietMs = 100;
+
+// Windows' display settings scale from 100 % to 500 %, custom scaling included: no display change
+// of Windows' carries another DPI, and a layout at 0 or 1 dpi, or at 4800, is no layout at all.
+constexpr int LeastDisplayDpi = 96;
+constexpr int MostDisplayDpi = 480;
+
+bool IsDisplayDpi(int dpi)
+{
+    return dpi >= LeastDisplayDpi && dpi <= MostDisplayDpi;
+}
+
+// Whether the message in hand was sent by this thread, so that its pointer is this process's.
+// Posted ones never come this far (the thread's message hook, WindowHandle.cpp). One sent by
+// another thread may come from another process, and nothing tells which: Windows' documentation
+// has the system marshal the messages below WM_USER that it sends between processes, while both
+// Wines pass these two messages' pointers as they are, the sender's.
+bool SentByThisThread()
+{
+    return InSendMessageEx(nullptr) == ISMEX_NOSEND;
+}
+}
 
 // ---------------------------------------------------------------------------------------------
 // TForm
@@ -157,6 +186,7 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested)
     // Told the DPI: neither the moves below nor those before need a check of it.
     TFlagScope changing(FChangingDpi);
     FDpiCheckPosted = false;
+    FDpiToTake = 0;  // a DPI told before this change is not taken after it
     const HWND hwnd = GetHandle();
     const bool shown = IsWindowVisible(hwnd) != FALSE;
     // With redrawing off the window and its children paint nothing until the new layout stands.
@@ -170,6 +200,22 @@ void TForm::ChangeDpi(int dpi, const RECT& suggested)
         SendMessageA(hwnd, WM_SETREDRAW, TRUE, 0);
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     }
+}
+
+void TForm::TakeDpiLater(int dpi)
+{
+    FDpiToTake = dpi;
+    if (!FDpiTimer) {
+        FDpiTimer.reset(new TTimer(nullptr));
+        FDpiTimer->SetInterval(DpiQuietMs);
+        FDpiTimer->OnTimer = [this](TObject*) {
+            FDpiTimer->SetEnabled(false);
+            if (const int told = std::exchange(FDpiToTake, 0))
+                ChangeDpi(told, RECT{GetLeft(), GetTop(), GetLeft() + GetWidth(), GetTop() + GetHeight()});
+        };
+    }
+    FDpiTimer->SetEnabled(false);  // again from now
+    FDpiTimer->SetEnabled(true);
 }
 
 void TForm::CheckDpi()
@@ -383,12 +429,6 @@ TModalResult TForm::ShowModal()
     return FModalResult;
 }
 
-namespace {
-// Posted to a form that moved: check its window's DPI once the move is over, not from inside a
-// SetBounds whose layout work is still to come.
-constexpr UINT WM_CHECKDPI = WM_APP + 2;
-}
-
 LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (const std::optional<LRESULT> handled = FAccessible.Message(msg, wParam, lParam))
@@ -431,7 +471,10 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Application->FormActivated(hwnd);
         break;
     case WM_GETDPISCALEDSIZE: {
+        // Told nothing, Windows scales the size itself: the form takes its own at WM_DPICHANGED.
         const int dpi = int(wParam);
+        if (!IsDisplayDpi(dpi) || !lParam || !SentByThisThread())
+            return FALSE;
         const RECT frame = FrameOf(ScaleToDpi(FDesign.Width, dpi), ScaleToDpi(FDesign.Height, dpi), dpi);
         auto* size = reinterpret_cast<SIZE*>(lParam);
         size->cx = frame.right - frame.left;
@@ -446,7 +489,21 @@ LRESULT TForm::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         ReadHighContrast();
         RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         break;
-    case WM_DPICHANGED: ChangeDpi(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam)); return 0;
+    case WM_DPICHANGED: {
+        // Both axes have one DPI for every Windows program.
+        const int dpi = LOWORD(wParam);
+        if (HIWORD(wParam) != dpi || !IsDisplayDpi(dpi))
+            return 0;
+        // From another thread, or during a change, the DPI is taken later and alone, where the
+        // form stands: a storm of changes costs one layout, at the last DPI, once it is over, and
+        // no layout starts inside another.
+        if (!SentByThisThread() || !lParam || FChangingDpi || FRescaling) {
+            TakeDpiLater(dpi);
+            return 0;
+        }
+        ChangeDpi(dpi, *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    }
     case WM_WINDOWPOSCHANGED:
         if (!IsIconic(hwnd)) {
             RECT r;

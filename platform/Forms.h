@@ -10,6 +10,7 @@
 #include <vector>
 
 class TFormBinding;
+class TTimer;
 
 enum TFormBorderStyle : unsigned char { bsNone, bsSingle, bsSizeable };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -119,6 +120,9 @@ private:
     // WM_DPICHANGED: lays out at dpi without showing anything in between, moves to the suggested
     // place and paints once.
     void ChangeDpi(int dpi, const RECT& suggested);
+    // Lays the form out at dpi where it stands once no other DPI has been given so for a while;
+    // only the last one is taken.
+    void TakeDpiLater(int dpi);
     // Lays the form out again, where it stands, when its window's DPI is not the form's: Windows
     // does not always send WM_DPICHANGED (a window moved to another monitor while hidden).
     void CheckDpi();
@@ -127,6 +131,8 @@ private:
     bool FRescaling = false;
     bool FChangingDpi = false;
     bool FDpiCheckPosted = false;  // a move posted a check that is still to come
+    int FDpiToTake = 0;  // to take later, or 0
+    TComponentPtr<TTimer> FDpiTimer;  // made at the first DPI to take later
     TFormBorderStyle FBorderStyle = bsSizeable;
     TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
     TPosition FPosition = poDesigned;

@@ -8,6 +8,7 @@
 //   TMemoryDCHandle    a memory DC (DeleteDC)
 //   TIconHandle        an icon loaded from the program's resources (DestroyIcon)
 //   TWindowHandle      a window of the program's window class (DestroyWindow)
+//   THookHandle        a hook of the GUI thread (UnhookWindowsHookEx)
 //   TWindowDC          GetDC ... ReleaseDC for one scope
 //   TPaintDC           BeginPaint ... EndPaint for one scope
 //
@@ -79,12 +80,20 @@ struct TWindowTraits : TUncountedHandle {
     }
 };
 
+// One hook, set once for the GUI thread and kept for the program's life, as the window class is:
+// nothing counts it.
+struct THookTraits : TUncountedHandle {
+    using Type = HHOOK;
+    static bool Free(HHOOK hook) { return UnhookWindowsHookEx(hook); }
+};
+
 // Owns one GDI object (pen, brush, font, bitmap, region) and deletes it.
 template <class H>
 using TGdiHandle = THandle<TGdiObjectTraits<H>>;
 using TMemoryDCHandle = THandle<TMemoryDCTraits>;
 using TIconHandle = THandle<TIconTraits>;
 using TWindowHandle = THandle<TWindowTraits>;
+using THookHandle = THandle<THookTraits>;
 
 // ---------------------------------------------------------------------------------------------
 // A window's DC from GetDC, released on leaving the scope.

@@ -35,6 +35,20 @@ LRESULT CALLBACK ForwardingWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     }
 }
 
+// Windows sends WM_DPICHANGED and WM_GETDPISCALEDSIZE, and their lParam points at a rectangle or
+// a size of the sender's. Posted, by anyone, they carry whatever lParam the poster chose: each one
+// that any message loop of the thread takes from the queue (menus', moves' and message boxes'
+// loops too) becomes WM_NULL before it is dispatched.
+LRESULT CALLBACK DropPostedDpiMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        auto* msg = reinterpret_cast<MSG*>(lParam);
+        if (msg->message == WM_DPICHANGED || msg->message == WM_GETDPISCALEDSIZE)
+            msg->message = WM_NULL;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 void RegisterWindowClass()
 {
     static const bool registered = [] {
@@ -49,6 +63,9 @@ void RegisterWindowClass()
         wc.lpszClassName = WindowClassName;
         if (!RegisterClassExA(&wc))
             throw Exception("Cannot register the window class");
+        // Without it the forms still work; only a posted pointer would reach them.
+        static const THookHandle dropPosted(
+            SetWindowsHookExA(WH_GETMESSAGE, DropPostedDpiMessages, nullptr, GetCurrentThreadId()));
         return true;
     }();
     (void)registered;

@@ -55,6 +55,7 @@ OWNED = {
     ("platform/Handles.h", "BeginPaint"): (1, "TPaintDC, which counts it"),
     ("platform/WindowHandle.cpp", "CreateWindowEx"): (1, "a TWindowHandle, counted by the window procedure"),
     ("platform/WindowHandle.cpp", "LoadImage"): (1, "an icon, a TIconHandle"),
+    ("platform/WindowHandle.cpp", "SetWindowsHookEx"): (1, "the GUI thread's message hook, a THookHandle"),
     ("platform/WindowHandle.cpp", "LoadCursor"): (1, "the arrow: a shared system cursor, nothing to free"),
     ("platform/MouseRouter.h", "LoadCursor"): (1, "a shared system cursor, nothing to free"),
     ("platform/ResourceArt.cpp", "LoadImage"): (1, "a bitmap, a TGdiHandle"),

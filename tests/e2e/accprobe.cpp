@@ -11,6 +11,8 @@
 //                                 event is set asks it for its name, child count, a child's state
 //                                 and a default action: one HRESULT each
 //   accprobe wait HWND NAME VALUE waits up to 20 s until that child's value is VALUE
+//   accprobe many HWND COUNT      takes the window's object COUNT times, asks each for its child
+//                                 count and lets it go; prints how many were had
 #include <windows.h>
 
 #include <oleacc.h>
@@ -229,6 +231,20 @@ int Wait(HWND hwnd, const char* name, const char* value)
     return 1;
 }
 
+int Many(HWND hwnd, long count)
+{
+    long had = 0;
+    for (long i = 0; i < count; ++i)
+        if (IAccessible* acc = ClientOf(hwnd)) {
+            long children = 0;
+            if (SUCCEEDED(acc->get_accChildCount(&children)) && children > 0)
+                ++had;
+            acc->Release();
+        }
+    std::printf("%ld\n", had);
+    return had == count ? 0 : 1;
+}
+
 HWND HandleArg(const char* text)
 {
     return reinterpret_cast<HWND>(std::strtoull(text, nullptr, 16));
@@ -260,6 +276,8 @@ int main(int argc, char** argv)
         rc = Hold(HandleArg(argv[2]), argv[3]);
     else if (argc == 5 && std::strcmp(argv[1], "wait") == 0)
         rc = Wait(HandleArg(argv[2]), argv[3], argv[4]);
+    else if (argc == 4 && std::strcmp(argv[1], "many") == 0)
+        rc = Many(HandleArg(argv[2]), std::atol(argv[3]));
     else
         std::fprintf(stderr, "usage: see the top of accprobe.cpp\n");
     std::fflush(stdout);

@@ -4,6 +4,7 @@
 // and Finished, the events raised, and an object held past its form's end.
 #include "app/Unitmain.h"
 #include "support/DuringAboutBox.h"
+#include "support/ProbeProcess.h"
 #include "support/ShownMainWindow.h"
 
 #include <gtest/gtest.h>
@@ -37,81 +38,10 @@ std::vector<std::string> Split(const std::string& line, char by = '|')
     return parts;
 }
 
-// accprobe run in a process of its own, its output going to a file; messages keep flowing here
-// meanwhile, since the client's calls come in through them.
-class Client {
+// accprobe, the screen reader's side.
+class Client : public ProbeProcess {
 public:
-    explicit Client(const std::string& arguments)
-    {
-        char path[MAX_PATH];
-        GetModuleFileNameA(nullptr, path, MAX_PATH);
-        std::string exe = path;
-        exe = exe.substr(0, exe.find_last_of('\\') + 1) + "accprobe.exe";
-        char dir[MAX_PATH];
-        GetTempPathA(MAX_PATH, dir);
-        char file[MAX_PATH];
-        GetTempFileNameA(dir, "acc", 0, file);
-        FOutput = file;
-        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-        const HANDLE out =
-            CreateFileA(file, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS, 0, nullptr);
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        si.dwFlags = STARTF_USESTDHANDLES;
-        si.hStdOutput = out;
-        si.hStdError = out;
-        std::string command = "\"" + exe + "\" " + arguments;
-        PROCESS_INFORMATION pi{};
-        if (CreateProcessA(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
-            FProcess = pi.hProcess;
-            CloseHandle(pi.hThread);
-        }
-        CloseHandle(out);
-    }
-    Client(const Client&) = delete;
-    Client& operator=(const Client&) = delete;
-    ~Client()
-    {
-        if (FProcess) {
-            if (!Ended())
-                TerminateProcess(FProcess, 1);
-            CloseHandle(FProcess);
-        }
-        DeleteFileA(FOutput.c_str());
-    }
-
-    bool Started() const { return FProcess != nullptr; }
-    bool Ended() const { return FProcess && WaitForSingleObject(FProcess, 0) == WAIT_OBJECT_0; }
-    // Waits for the client to end; its exit code, or -1 when it did not end in time.
-    int Finish()
-    {
-        if (!FProcess || !WaitFor([&] { return Ended(); }, std::chrono::seconds(60)))
-            return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(FProcess, &code);
-        return int(code);
-    }
-    std::vector<std::string> Lines() const
-    {
-        std::ifstream in(FOutput);
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    bool Printed(const std::string& line) const
-    {
-        const std::vector<std::string> lines = Lines();
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
-
-private:
-    HANDLE FProcess = nullptr;
-    std::string FOutput;
+    explicit Client(const std::string& arguments) : ProbeProcess("accprobe.exe", arguments) {}
 };
 
 // Runs the client to its end and gives its lines; an exit code other than 0 fails the test.
