@@ -84,8 +84,9 @@ TEST_F(ForeignMessages, DpiMessagesPostedOrSentWithPointersOfAnotherProcessAreNo
     };
     for (const auto& c : cases) {
         const std::string what = std::string(c.How) + " " + std::to_string(c.Message) + " " + c.WParam + " " + c.LParam;
-        RunProbe("msgprobe.exe", std::string(c.How) + " " + Main() + " " + std::to_string(c.Message) + " " + c.WParam + " " +
-                c.LParam + " 50");
+        RunProbe("msgprobe.exe",
+                 std::string(c.How) + " " + Main() + " " + std::to_string(c.Message) + " " + c.WParam + " " + c.LParam +
+                     " 50");
         ExpectCounting(what);
         EXPECT_EQ(Form->GetDpi(), dpi) << what;
     }
@@ -94,8 +95,9 @@ TEST_F(ForeignMessages, DpiMessagesPostedOrSentWithPointersOfAnotherProcessAreNo
     for (const char* rect : {"0", "0x10"}) {
         const RECT before{Form->GetLeft(), Form->GetTop(), 0, 0};
         for (const int to : {other, dpi}) {
-            RunProbe("msgprobe.exe", "send " + Main() + " " + std::to_string(WM_DPICHANGED) + " " +
-                    std::to_string(to * 0x10001) + " " + rect);
+            RunProbe("msgprobe.exe",
+                     "send " + Main() + " " + std::to_string(WM_DPICHANGED) + " " + std::to_string(to * 0x10001) + " " +
+                         rect);
             EXPECT_TRUE(WaitFor([&] { return Form->GetDpi() == to; })) << "sent to " << to << " dpi, rect " << rect;
             ExpectCounting("a sent change to " + std::to_string(to) + " dpi");
         }
@@ -117,10 +119,9 @@ TEST_F(ForeignMessages, OnlyDpisOfWindowsDisplaySettingsAreTakenInProcessToo)
         int X, Y;
         bool Sized, Taken;
     } cases[] = {
-        {0, 0, false, false},       {1, 1, false, false},         {95, 95, false, false},
-        {481, 481, false, false},   {960, 960, false, false},     {4800, 4800, false, false},
-        {65535, 65535, false, false}, {144, 192, true, false},    {480, 480, true, true},
-        {96, 96, true, true},       {dpi, dpi, true, true},
+        {0, 0, false, false},     {1, 1, false, false},       {95, 95, false, false},       {481, 481, false, false},
+        {960, 960, false, false}, {4800, 4800, false, false}, {65535, 65535, false, false}, {144, 192, true, false},
+        {480, 480, true, true},   {96, 96, true, true},       {dpi, dpi, true, true},
     };
     for (const auto& c : cases) {
         SIZE size{7, 7};
