@@ -27,9 +27,19 @@ double Luma(const TRgbF& c)
     return 0.299 * c.R + 0.587 * c.G + 0.114 * c.B;
 }
 
+// Halves to even without nearbyint, which saves and restores the floating-point state on each
+// call under mingw (77 ns a call under Wine); v - floor(v) is exact for these magnitudes.
 int Clamp8(double v)
 {
-    return std::max(0, std::min(255, int(std::nearbyint(v))));
+    if (!(v > 0))
+        return 0;
+    if (v >= 255)
+        return 255;
+    double r = std::floor(v);
+    const double d = v - r;
+    if (d > 0.5 || (d == 0.5 && std::fmod(r, 2.0) != 0))
+        r += 1;
+    return int(r);
 }
 
 TRgb8 Rgb8(const TRgbF& c)

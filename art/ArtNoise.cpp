@@ -147,6 +147,50 @@ TField Normalised(TField field)
     return field;
 }
 
+TNormalisedRows::TNormalisedRows(int width, int height, std::uint32_t seed, int radius, int passes)
+    : FWidth(width), FRadius(radius), FPasses(passes), FSeed(seed), FRandom(seed), FRow(std::size_t(width), 0.0),
+      FScratch(std::size_t(width), 0.0)
+{
+    // The sums in the order Normalised takes them: row by row.
+    TArtRandom sums(seed);
+    double sum = 0;
+    for (int y = 0; y < height; ++y) {
+        Blurred(sums);
+        for (double v : FRow)
+            sum += v;
+    }
+    const double n = double(width) * double(height);
+    FMean = sum / n;
+    TArtRandom spread(seed);
+    double squares = 0;
+    for (int y = 0; y < height; ++y) {
+        Blurred(spread);
+        for (double v : FRow)
+            squares += (v - FMean) * (v - FMean);
+    }
+    FDev = std::sqrt(squares / n);
+    if (FDev == 0)
+        FDev = 1.0;
+}
+
+void TNormalisedRows::Blurred(TArtRandom& random)
+{
+    for (double& v : FRow)
+        v = random.Uniform(-1.0, 1.0);
+    for (int p = 0; p < FPasses && FRadius > 0; ++p) {
+        Blur(FRow.data(), FWidth, 1, FRadius, FScratch.data());
+        std::copy(FScratch.begin(), FScratch.end(), FRow.begin());
+    }
+}
+
+const std::vector<double>& TNormalisedRows::Next()
+{
+    Blurred(FRandom);
+    for (double& v : FRow)
+        v = (v - FMean) / FDev;
+    return FRow;
+}
+
 double PeriodicRamp(int pos, int period, int fall)
 {
     pos = ((pos % period) + period) % period;

@@ -36,6 +36,24 @@ std::vector<double> BlurWrap(const std::vector<double>& values, int radius);
 TField BlurField(TField field, int rx, int ry, int passes = 2);
 // The field shifted and scaled to mean 0 and spread 1.
 TField Normalised(TField field);
+// The rows of Normalised(BlurField(NoiseField(width, height, seed), radius, 0, passes)), the same
+// values, one at a time, top first, in the memory of two rows: the noise is drawn again for each
+// of three passes (its sum, its spread, its values), which costs less than the field's fresh pages.
+class TNormalisedRows {
+public:
+    TNormalisedRows(int width, int height, std::uint32_t seed, int radius, int passes = 2);
+    // The next row.
+    const std::vector<double>& Next();
+
+private:
+    void Blurred(TArtRandom& random);
+    int FWidth, FRadius, FPasses;
+    std::uint32_t FSeed;
+    double FMean = 0, FDev = 1;
+    TArtRandom FRandom;
+    std::vector<double> FRow, FScratch;
+};
+
 // 1 at pos 0, easing down to -1 at pos fall, back up to 1 at pos period.
 double PeriodicRamp(int pos, int period, int fall);
 // A level 0..shares.size()-1 for each value by rank, level k taking about shares[k] of them.

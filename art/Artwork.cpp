@@ -82,31 +82,44 @@ TRgbF Metal(double x, double y, double cx, double cy, const TRgbF& lo, const TRg
 }
 
 // ------------------------------------------------------------------ textures
-// Periodic brushed-metal detail with unit spread: long streaks, fine grain and row banding.
-struct TBrushedMetal {
+// Periodic brushed-metal detail with unit spread: long streaks, fine grain and row banding, a
+// row at a time, top first.
+class TBrushedMetal {
+public:
     TBrushedMetal(int width, int height, std::uint32_t seed, int streak, int grain, int band)
-        : Streaks(Normalised(BlurField(NoiseField(width, height, seed), streak, 0))),
-          Fine(Normalised(BlurField(NoiseField(width, height, seed + 1), grain, 0))),
-          Banding(BlurWrap(NoiseColumn(height, seed + 2), band))
+        : FStreaks(width, height, seed, streak), FFine(width, height, seed + 1, grain),
+          FBanding(BlurWrap(NoiseColumn(height, seed + 2), band))
     {
     }
-    double operator()(int x, int y) const { return 0.55 * Streaks(x, y) + 0.35 * Fine(x, y) + 0.45 * Banding[y]; }
-    TField Streaks, Fine;
-    std::vector<double> Banding;
+    // Row y, the row after the last one asked for.
+    const std::vector<double>& Row(int y)
+    {
+        const std::vector<double>& streaks = FStreaks.Next();
+        const std::vector<double>& fine = FFine.Next();
+        FRow.resize(streaks.size());
+        for (std::size_t x = 0; x < streaks.size(); ++x)
+            FRow[x] = 0.55 * streaks[x] + 0.35 * fine[x] + 0.45 * FBanding[std::size_t(y)];
+        return FRow;
+    }
+
+private:
+    TNormalisedRows FStreaks, FFine;
+    std::vector<double> FBanding, FRow;
 };
 
 // Light brushed silver behind the big digits; every term is periodic, so it tiles.
 TArtPicture MainTop(const TScale& sc)
 {
     const int w = sc.Px(400), h = sc.Px(150);
-    const TBrushedMetal detail(w, h, 11, sc.Px(30), sc.Px(3), sc.Px(1));
+    TBrushedMetal metal(w, h, 11, sc.Px(30), sc.Px(3), sc.Px(1));
     std::vector<TRgb8> image;
     image.reserve(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         const double light = 4.5 * PeriodicRamp(y, h, sc.Px(64));
+        const std::vector<double>& detail = metal.Row(y);
         for (int x = 0; x < w; ++x) {
             const double sheen = 3.5 * std::cos(2 * Pi * (x / double(w) - y / double(h)));
-            const double v = 226 + light + sheen + 3.2 * detail(x, y);
+            const double v = 226 + light + sheen + 3.2 * detail[std::size_t(x)];
             image.push_back(Rgb8({v * 1.0, v * 1.0, v * 1.012}));
         }
     }
@@ -122,16 +135,17 @@ TArtPicture MainTop(const TScale& sc)
 TArtPicture MainButtons(const TScale& sc)
 {
     const int w = sc.Px(200), h = sc.Px(50);
-    const TBrushedMetal detail(w, h, 23, sc.Px(14), sc.Px(2), sc.Px(1));
+    TBrushedMetal metal(w, h, 23, sc.Px(14), sc.Px(2), sc.Px(1));
     // drifts between cooler and warmer steel
     const TField hue = Normalised(BlurField(NoiseField(w, h, 24), sc.Px(20), sc.Px(2)));
     std::vector<TRgb8> image;
     image.reserve(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y) {
         const double light = 5.0 * PeriodicRamp(y, h, sc.Px(34));
+        const std::vector<double>& detail = metal.Row(y);
         for (int x = 0; x < w; ++x) {
             const double sheen = 2.5 * std::cos(2 * Pi * (2 * x / double(w) + y / double(h)));
-            const double v = 196 + light + sheen + 3.6 * detail(x, y);
+            const double v = 196 + light + sheen + 3.6 * detail[std::size_t(x)];
             const double cool = 0.025 + 0.008 * hue(x, y);
             image.push_back(Rgb8({v * (1 - cool), v * (1 - cool / 2.5), v * (1 + cool)}));
         }
