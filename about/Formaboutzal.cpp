@@ -79,45 +79,14 @@ void TFormAboutZal::PlaceTitleBuild()
 // counter is left as it is: the next tick goes on with the sequence.
 void TFormAboutZal::PrepareAnimation(int dpi)
 {
-    const int artDpi = DrawnArtDpi(dpi);
     TBitmap& still = ImageZalSrc->GetPicture();
     TBitmap& strip = ImageZalSrcAnim->GetPicture();
-    still.MatchDpi(artDpi);
-    strip.MatchDpi(artDpi, FrameCount);
+    still.MatchDpi(dpi);
+    strip.MatchDpi(dpi, FrameCount);
     const int frameWidth = ScaleToDpi(FrameWidth, dpi);
     const int frameHeight = ScaleToDpi(FrameHeight, dpi);
     const RECT block{ScaleToDpi(FrameLeft, dpi), ScaleToDpi(FrameTop, dpi), ScaleToDpi(FrameLeft, dpi) + frameWidth,
                      ScaleToDpi(FrameTop, dpi) + frameHeight};
-    if (artDpi == dpi) {
-        FStill = &still;
-        FFrames = &strip;
-        FScaledStill.SetSize(0, 0);
-        FScaledFrames.SetSize(0, 0);
-    } else {
-        // No art is drawn for this scale: each frame is put into the emblem at the art's scale and
-        // the whole emblem scaled, so that every frame joins the scaled still emblem exactly.
-        const int artFrameWidth = ScaleToDpi(FrameWidth, artDpi);
-        const RECT artBlock{ScaleToDpi(FrameLeft, artDpi), ScaleToDpi(FrameTop, artDpi),
-                            ScaleToDpi(FrameLeft, artDpi) + artFrameWidth,
-                            ScaleToDpi(FrameTop, artDpi) + ScaleToDpi(FrameHeight, artDpi)};
-        const int size = ScaleToDpi(EmblemSize, dpi);
-        TBitmap composed;
-        composed.SetSize(still.GetWidth(), still.GetHeight());
-        TBitmap scaled;
-        FScaledFrames.SetSize(FrameCount * frameWidth, frameHeight);
-        for (int k = 0; k < FrameCount; ++k) {
-            composed.GetCanvas().Draw(0, 0, still);
-            const RECT frame{k * artFrameWidth, 0, (k + 1) * artFrameWidth, artBlock.bottom - artBlock.top};
-            composed.GetCanvas().CopyRect(artBlock, strip.GetCanvas(), frame);
-            scaled.ScaleFrom(composed, size, size);
-            if (k == 0)  // frame 0 is the still emblem's own block
-                FScaledStill.Assign(&scaled);
-            FScaledFrames.GetCanvas().CopyRect(RECT{k * frameWidth, 0, (k + 1) * frameWidth, frameHeight},
-                                               scaled.GetCanvas(), block);
-        }
-        FStill = &FScaledStill;
-        FFrames = &FScaledFrames;
-    }
     // The offset is the 96-dpi one scaled, so the same rows and columns of the emblem show at
     // every scale (centring the scaled sizes would hide one more row of the crown at 200 %).
     AnimOffsetX = ScaleToDpi((ScaleFromDpi(ImageZalAnim->GetWidth(), dpi) - EmblemSize) / 2, dpi);
@@ -130,7 +99,7 @@ void TFormAboutZal::PrepareAnimation(int dpi)
     canvas.Brush.Color = clBlack;
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(RECT{0, 0, picture.GetWidth(), picture.GetHeight()});
-    canvas.Draw(AnimOffsetX, AnimOffsetY, *FStill);
+    canvas.Draw(AnimOffsetX, AnimOffsetY, still);
     AnimSrcRect.top = 0;
     AnimSrcRect.bottom = frameHeight;
     AnimDestRect =
@@ -164,7 +133,7 @@ void TFormAboutZal::TimerTimer(TObject*)
     AnimFrame = (AnimFrame + 1) % FrameCount;
     AnimSrcRect.left = frameWidth * AnimFrame;
     AnimSrcRect.right = AnimSrcRect.left + frameWidth;
-    ImageZalAnim->GetPictureCanvas().CopyRect(AnimDestRect, FFrames->GetCanvas(), AnimSrcRect);
+    ImageZalAnim->GetPictureCanvas().CopyRect(AnimDestRect, ImageZalSrcAnim->GetPicture().GetCanvas(), AnimSrcRect);
     ImageZalAnim->Invalidate();
 }
 

@@ -77,12 +77,6 @@ private:
     void OpenLink(const AnsiString& target);
 
     bool FTitleBuildPlaced = false;  // PlaceTitleBuild has run: the note follows the title
-    // The still emblem and the strip of frames the animation draws: the images' own pictures
-    // where art is drawn for the dialog's scale, else the scaled ones here.
-    TBitmap* FStill = nullptr;
-    TBitmap* FFrames = nullptr;
-    TBitmap FScaledStill;
-    TBitmap FScaledFrames;
 };
 
 // The one dialog, created, kept and destroyed by the about component; none until its first run.

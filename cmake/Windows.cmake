@@ -31,7 +31,7 @@ if(ZENTRIK_TESTS)
   target_link_libraries(zentrik_system_checked PUBLIC ${ZENTRIK_SYSTEM_LIBS})
 endif()
 # The form library over them.
-zentrik_layer(platform BELOW system layout FOLDERS platform SOURCES
+zentrik_layer(platform BELOW system layout art FOLDERS platform SOURCES
   platform/HandleCount.cpp platform/WindowHandle.cpp platform/ResourceArt.cpp platform/Graphics.cpp platform/HighContrast.cpp
   platform/AccessibleObject.cpp platform/Controls.cpp platform/StdCtrls.cpp platform/Buttons.cpp platform/ExtCtrls.cpp
   platform/FormLoader.cpp platform/Forms.cpp platform/Application.cpp platform/SystemLibrary.cpp platform/TimerResolution.cpp)
@@ -171,14 +171,15 @@ foreach(dpi 120 144 168 192 240)
   zentrik_win_test_at_dpi(test_longrun ${dpi})
   zentrik_win_test_at_dpi(test_textscale ${dpi})
 endforeach()
-# The art drawn for 125 % and 175 % too; between and beyond the drawn scales the pictures
-# resampled, the glyphs without their key colour, the outlined caption and the icons.
-foreach(dpi 120 144 168 192)
+# The art drawn for the prefix's scale, up to 250 %; and the main window's pictures, the glyphs,
+# the outlined caption and the icons between and beyond the scales once carried.
+foreach(dpi 120 144 168 192 240)
   zentrik_win_test_at_dpi(test_aboutart ${dpi})
 endforeach()
 foreach(dpi 120 168 240)
   zentrik_win_test_at_dpi(test_scaledart ${dpi})
 endforeach()
+zentrik_win_test_at_dpi(test_glyphcontrast 240)
 # The soak's two halves, the ticks and the about box's showings, run side by side; the longest
 # tests start first.
 if(TEST test_soak)
@@ -191,7 +192,8 @@ endif()
 # The window-free logic's tests run inside the Windows build too, all in one executable: they touch
 # no window, registry or file, so one start of Wine serves them all (a start costs more than they do).
 file(GLOB ZENTRIK_NATIVE_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/native/test_*.cpp)
-zentrik_win_test(win_native_tests SOURCES ${ZENTRIK_NATIVE_TESTS} LAYER pure layout NO_RESOURCES)
+zentrik_win_test(win_native_tests SOURCES ${ZENTRIK_NATIVE_TESTS} LAYER pure layout art NO_RESOURCES)
+target_compile_definitions(win_native_tests PRIVATE ZENTRIK_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}")
 
 # Test folders with build rules of their own (special executables, end-to-end scripts).
 file(GLOB ZENTRIK_TEST_DIRS CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)

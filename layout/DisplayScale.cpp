@@ -1,8 +1,7 @@
-// Display scale: MulDiv's rounding in plain integer arithmetic, and the choice of drawn art.
+// Display scale: MulDiv's rounding in plain integer arithmetic.
 #include "layout/DisplayScale.h"
 
 #include <cstdint>
-#include <iterator>
 
 int MulDivRounded(int number, int numerator, int denominator)
 {
@@ -19,12 +18,4 @@ int MulDivRounded(int number, int numerator, int denominator)
     if (result > INT32_MAX || result < -INT32_MAX)
         return -1;
     return static_cast<int>(result);
-}
-
-const DrawnScale& DrawnScaleFor(int dpi)
-{
-    for (const DrawnScale& scale : DrawnScales)
-        if (scale.Dpi >= dpi)
-            return scale;
-    return DrawnScales[std::size(DrawnScales) - 1];
 }

@@ -1,5 +1,5 @@
-// Display scale: lengths of the 96-dpi design at a display's DPI and back, the width of the
-// design's one-pixel lines, and the scale whose drawn art a picture at a DPI is made from.
+// Display scale: lengths of the 96-dpi design at a display's DPI and back, and the width of the
+// design's one-pixel lines.
 #pragma once
 
 // Layouts give lengths at DesignDpi; a form shows them at its own DPI.
@@ -26,23 +26,4 @@ constexpr int LineWidthForDpi(int dpi)
 {
     const int width = (2 * dpi + DesignDpi) / (2 * DesignDpi);  // dpi / 96, rounded half up
     return width > 1 ? width : 1;
-}
-
-// A scale the art is drawn for: its DPI, and the beginning that its bitmaps' resource names put
-// before the name of the 100 % one.
-struct DrawnScale {
-    int Dpi;
-    const char* Prefix;
-};
-// The drawn scales, smallest first.
-inline constexpr DrawnScale DrawnScales[] = {
-    {DesignDpi, ""}, {120, "125_"}, {144, "150_"}, {168, "175_"}, {192, "200_"}};
-
-// The drawn scale whose art a picture at dpi is made from: the nearest at or above dpi, else
-// the largest.
-const DrawnScale& DrawnScaleFor(int dpi);
-// Its DPI.
-inline int DrawnArtDpi(int dpi)
-{
-    return DrawnScaleFor(dpi).Dpi;
 }

@@ -144,6 +144,10 @@ void TSpeedButton::PaintFace(TCanvas& canvas, bool down)
 // Glyph and caption side by side, centred together; pushed down-right when pressed.
 void TSpeedButton::PaintGlyphAndCaption(TCanvas& canvas, bool down)
 {
+    // High contrast, read anew at each change of the setting, may call for the glyph's form in
+    // the system's colours, or for its own back: matching is a comparison when nothing changed.
+    if (!FGlyph.Empty())
+        FGlyph.MatchDpi(GetDpi(), FNumGlyphs, TransparentColor());
     const int glyphWidth = FGlyph.Empty() ? 0 : FGlyph.GetWidth() / FNumGlyphs;
     const int glyphHeight = FGlyph.Empty() ? 0 : FGlyph.GetHeight();
     canvas.Font.Assign(GetFont());

@@ -6,6 +6,7 @@
 #include "platform/Graphics.h"
 
 #include "layout/AreaMean.h"
+#include "platform/HighContrast.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -590,10 +591,16 @@ void TBitmap::MatchDpi(int dpi, int frames, TColor transparent)
 {
     frames = std::max(frames, 1);
     const std::uint32_t key = transparent == clNone ? NoKeyColour : PixelOf(ColorToRGB(transparent));
-    if (!FArt.Wants(dpi, frames, key))
+    // A picture with a form in the system's colours wears it while high contrast is on.
+    TArtInk ink;
+    if (FArt.HasHighContrastForm() && HighContrastOn())
+        ink = TArtInk{true,
+                      TGlyphInk{PixelOf(GetSysColor(COLOR_BTNTEXT)), PixelOf(GetSysColor(COLOR_BTNFACE)),
+                                PixelOf(GetSysColor(COLOR_GRAYTEXT))}};
+    if (!FArt.Wants(dpi, frames, key, ink))
         return;
     bool asDrawn = false;
-    TGdiHandle<HBITMAP> loaded = FArt.LoadFor(dpi, asDrawn);
+    TGdiHandle<HBITMAP> loaded = FArt.LoadFor(dpi, ink, asDrawn);
     if (asDrawn) {
         Keep(std::move(loaded));
     } else {
@@ -607,7 +614,7 @@ void TBitmap::MatchDpi(int dpi, int frames, TColor transparent)
                       key);
         CopyPixels(scaled);
     }
-    FArt.Matched(dpi, frames, key);
+    FArt.Matched(dpi, frames, key, ink);
 }
 
 // One canvas per bitmap, made on first use; each new picture rebinds it to its memory DC, so a

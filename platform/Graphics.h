@@ -199,17 +199,18 @@ public:
     // Loads a .bmp file, a picture of no resource; raises Exception on failure.
     void LoadFromFile(const AnsiString& path);
 
-    // Gives a picture loaded from a resource that resource's art for dpi: the art drawn for
-    // the nearest scale at or above dpi / 96, as it is when drawn for dpi, otherwise scaled down
-    // (each pixel the mean of the area it covers) to the 100 % size times dpi / 96, rounded as
-    // MulDiv rounds. Above the largest scale drawn, that art is scaled up; a resource with no
-    // art beside its 100 % one scales that. A picture of `frames` equal frames side by side
-    // scales frame by frame, so frame k starts at k times the scaled frame width. A picture
-    // drawn with a transparent colour scales without it: its scaled pixels are the means of
-    // the opaque pixels only, or exactly that colour where they cover less than half opaque
-    // area (AreaMeanScale). A picture of no resource is left as it is, and so is one that
-    // already has the art for dpi in that many frames. Raises Exception when the art cannot be
-    // read, and then leaves the bitmap as it was.
+    // Gives a picture loaded from a resource that resource's art for dpi: the 100 % resource at
+    // 96 dpi, and at any other DPI the picture its recipe draws for it (art/Artwork.h); one whose
+    // recipe has a form in the system's colours (the About glyph) takes that form while high
+    // contrast is on, at 96 dpi too. A resource with no recipe has its 100 % art scaled (each
+    // pixel the mean of the area it covers) to the 100 % size times dpi / 96, rounded as MulDiv
+    // rounds; a picture of `frames` equal frames side by side scales frame by frame, so frame k
+    // starts at k times the scaled frame width, and one drawn with a transparent colour scales
+    // without it: its scaled pixels are the means of the opaque pixels only, or exactly that
+    // colour where they cover less than half opaque area (AreaMeanScale). A picture of no
+    // resource is left as it is, and so is one that already has the art for dpi in that many
+    // frames and those colours. Raises Exception when the art cannot be read or made, and then
+    // leaves the bitmap as it was.
     void MatchDpi(int dpi, int frames = 1, TColor transparent = clNone);
     // The DPI the picture's art is for: 96 unless MatchDpi gave it another.
     int GetDpi() const { return FArt.GetDpi(); }

@@ -6,6 +6,8 @@
 # so that each Wine keeps a prefix of its own. With --fresh the prefix is made anew.
 # With ZENTRIK_LOGPIXELS set (96, 144, 192, ...), the prefix's desktop is at that many dots per
 # inch (HKCU\Control Panel\Desktop LogPixels), which Wine reports to every program.
+# ZENTRIK_SCREEN sets the Xvfb screen (default 1280x1024x24); 200 % and above need a larger one
+# for the about box to fit.
 # With ZENTRIK_MADE_PREFIXES naming a file, each prefix made here is added to it, a line each
 # (scripts/with-wine10.sh removes those when its command ends).
 # A Wine tool that fails shows its last lines (scripts/quiet.sh).
@@ -54,7 +56,7 @@ xvfb_failed() {
   tail -n 20 "$xvfb_log" | sed 's/^/  | /' >&2
   exit 1
 }
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >"$xvfb_log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${ZENTRIK_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$displayfile" >"$xvfb_log" 2>&1 &
 xvfb_pid=$!
 
 # reg_add ARG...: "wine reg add ARG... /f"; a setting left out would fail a test far from its cause.

@@ -1,6 +1,6 @@
 // Display-scale arithmetic: design lengths at 96, 120, 144, 168, 192 and 288 dpi and back, worked
 // out by hand; MulDiv's rounding at its edges (and, in the Windows build, against MulDiv itself);
-// the width of one-pixel lines and the drawn art's scale at each DPI.
+// the width of one-pixel lines.
 #include "layout/DisplayScale.h"
 
 #include <gtest/gtest.h>
@@ -123,22 +123,4 @@ TEST(DisplayScale, DrawsOnePixelLinesInWholePixelsPerScale)
     const int widths[] = {1, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 4};
     for (size_t i = 0; i < std::size(dpis); ++i)
         EXPECT_EQ(LineWidthForDpi(dpis[i]), widths[i]) << dpis[i] << " dpi";
-}
-
-TEST(DisplayScale, PicksTheNearestDrawnScaleAtOrAboveElseTheLargest)
-{
-    const struct {
-        int Dpi;
-        int ArtDpi;
-        const char* Prefix;
-    } cases[] = {
-        {72, 96, ""},       {96, 96, ""},       {97, 120, "125_"},  {120, 120, "125_"}, {121, 144, "150_"},
-        {144, 144, "150_"}, {145, 168, "175_"}, {168, 168, "175_"}, {169, 192, "200_"}, {192, 192, "200_"},
-        {193, 192, "200_"}, {240, 192, "200_"}, {288, 192, "200_"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.Dpi) + " dpi");
-        EXPECT_EQ(DrawnArtDpi(c.Dpi), c.ArtDpi);
-        EXPECT_STREQ(DrawnScaleFor(c.Dpi).Prefix, c.Prefix);
-    }
 }

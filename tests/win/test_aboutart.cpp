@@ -1,7 +1,8 @@
-// The about box's pictures at the dialog's DPI, pixel for pixel against the art drawn for that
-// scale: at load, at whatever DPI the Wine prefix has (this test runs again at 120, 144, 168 and
-// 192 dpi), and after each WM_DPICHANGED.
+// The about box's pictures at the dialog's DPI, pixel for pixel against the art its recipes draw
+// for that scale: at load, at whatever DPI the Wine prefix has (this test runs again at 120, 144,
+// 168, 192 and 240 dpi), and after each WM_DPICHANGED, up to 350 %.
 #include "about/Formaboutzal.h"
+#include "support/DrawnArt.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +14,15 @@
 
 namespace {
 
-// Where the pictures lie at one drawn scale: the resource name beginning of its art, the size of
-// ImageZalAnim and the emblem's offset in it, and how far the main panel's picture is inset
-// by its two bevels.
+// Where the pictures lie at one scale: the size of ImageZalAnim and the emblem's offset in it,
+// and how far the main panel's picture is inset by its two bevels.
 struct Scale {
     int Dpi;
-    const char* Prefix;
     int Picture, Offset, Inset;
 };
 const Scale Scales[] = {
-    {96, "", 87, -6, 2},        {120, "125_", 109, -8, 2},  {144, "150_", 131, -9, 4},
-    {168, "175_", 152, -11, 4}, {192, "200_", 174, -12, 4},
+    {96, 87, -6, 2},    {120, 109, -8, 2},  {144, 131, -9, 4},  {168, 152, -11, 4}, {192, 174, -12, 4},
+    {216, 196, -14, 4}, {240, 218, -15, 6}, {288, 261, -18, 6}, {336, 305, -21, 8},
 };
 
 const Scale* ScaleFor(int dpi)
@@ -32,17 +31,6 @@ const Scale* ScaleFor(int dpi)
         if (s.Dpi == dpi)
             return &s;
     return nullptr;
-}
-
-// A name of digits only is a resource number.
-std::unique_ptr<TBitmap> Art(const std::string& name)
-{
-    auto b = std::make_unique<TBitmap>();
-    if (name.find_first_not_of("0123456789") == std::string::npos)
-        b->LoadFromResourceID(UINT(std::stoi(name)));
-    else
-        b->LoadFromResourceName(name);
-    return b;
 }
 
 std::uint32_t PixelAt(const TBitmap& b, int x, int y)
@@ -71,10 +59,11 @@ void ExpectArtFor(TFormAboutZal& d, const Scale& s)
     SCOPED_TRACE(std::to_string(s.Dpi) + " dpi");
     ASSERT_EQ(d.GetDpi(), s.Dpi);
 
-    const auto emblem = Art(std::string(s.Prefix) + "EMBLEM");
+    const auto emblem = DrawnArt("EMBLEM", s.Dpi);
     EXPECT_EQ(PixelsOf(d.ImageZalSrc->GetPicture()), PixelsOf(*emblem));
-    EXPECT_EQ(PixelsOf(d.ImageZalSrcAnim->GetPicture()), PixelsOf(*Art(std::string(s.Prefix) + "EMBLEM_STRIP")));
-    EXPECT_EQ(PixelsOf(d.ButtonDone->GetGlyph()), PixelsOf(*Art(std::string(s.Prefix) + "FINISHED_GLYPH")));
+    EXPECT_EQ(PixelsOf(d.ImageZalSrcAnim->GetPicture()), PixelsOf(*DrawnArt("EMBLEM_STRIP", s.Dpi)));
+    EXPECT_EQ(PixelsOf(d.ButtonDone->GetGlyph()), PixelsOf(*DrawnArt("FINISHED_GLYPH", s.Dpi)));
+    EXPECT_EQ(PixelsOf(d.IPanelSideBar->GetBitmap()), PixelsOf(*DrawnArt("1002", s.Dpi)));
 
     ASSERT_EQ(d.ImageZalAnim->GetWidth(), s.Picture);
     ASSERT_EQ(d.ImageZalAnim->GetHeight(), s.Picture);
@@ -87,7 +76,7 @@ void ExpectArtFor(TFormAboutZal& d, const Scale& s)
     EXPECT_EQ(wrong, 0) << "pixels of the painted emblem";
 
     // The tiles start at the inset corner; the texts, lines and the button lie on top of them.
-    const auto tile = Art(std::string(s.Prefix) + "1000");
+    const auto tile = DrawnArt("1000", s.Dpi);
     const TControl* onTop[] = {d.LabelTitle,   d.LabelCopyright,    d.LabelBy,    d.LabelNames,      d.BevelSplit1,
                                d.LabelEmail,   d.LabelEmailAddress, d.LabelWeb,   d.LabelWebAddress, d.BevelSplit2a,
                                d.BevelSplit2b, d.LabelMessage,      d.ButtonDone, d.LabelTitleBuild};
@@ -126,7 +115,7 @@ TEST(AboutBoxArt, AtLoadThePicturesAreTheArtForTheDialogsDpi)
 TEST(AboutBoxArt, AfterEachDpiChangeThePicturesAreTheArtForTheNewDpi)
 {
     TFormAboutZal d(nullptr);
-    for (const int dpi : {192, 96, 144, 120, 168, 192}) {
+    for (const int dpi : {192, 96, 240, 144, 336, 120, 216, 168, 288, 192}) {
         RECT suggested;
         GetWindowRect(d.GetHandle(), &suggested);
         SendMessageA(d.GetHandle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&suggested));
@@ -135,7 +124,7 @@ TEST(AboutBoxArt, AfterEachDpiChangeThePicturesAreTheArtForTheNewDpi)
     TBitmap background;
     background.LoadFromResourceName("MAIN_ABOUT_BKG");
     d.IPanelMain->SetBitmap(&background);
-    EXPECT_EQ(PixelsOf(d.IPanelMain->GetBitmap()), PixelsOf(*Art("200_MAIN_ABOUT_BKG")));
+    EXPECT_EQ(PixelsOf(d.IPanelMain->GetBitmap()), PixelsOf(*DrawnArt("MAIN_ABOUT_BKG", 192)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The about dialog under Wine: its layout, the emblem animation pixel for pixel, the timer's
 // life while shown, the two links through a recording shell hook, and Finished ending ShowModal.
 #include "about/Formaboutzal.h"
+#include "support/DrawnArt.h"
 #include "support/Mouse.h"
 #include "support/Pixels.h"
 #include "support/WaitFor.h"
@@ -43,18 +44,17 @@ constexpr int FrameHeight = 61;
 // Where the animation lies at one scale: the art, the picture's size, the emblem's offset in
 // it, the frame's size and the block of the picture it is shown in.
 struct AnimAt {
-    const char* Emblem;
-    const char* Strip;
+    int Dpi;  // the scale whose drawing of the emblem and the strip it shows
     int Picture, Offset, FrameWidth, FrameHeight, BlockLeft, BlockTop;
 };
-constexpr AnimAt At96{"EMBLEM", "EMBLEM_STRIP", 87, -6, FrameWidth, FrameHeight, 6, 3};
+constexpr AnimAt At96{96, 87, -6, FrameWidth, FrameHeight, 6, 3};
 
 // Counts the pixels of ImageZalAnim's picture that differ from the still emblem with frame
 // `frame` of the strip in its block (frame -1: the still emblem alone), and names the first.
 ::testing::AssertionResult ShowsFrame(const TBitmap& picture, int frame, const AnimAt& at = At96)
 {
-    const auto emblem = Art(at.Emblem);
-    const auto strip = Art(at.Strip);
+    const auto emblem = DrawnArt("EMBLEM", at.Dpi);
+    const auto strip = DrawnArt("EMBLEM_STRIP", at.Dpi);
     if (picture.GetWidth() != at.Picture || picture.GetHeight() != at.Picture)
         return ::testing::AssertionFailure() << "picture is " << picture.GetWidth() << " x " << picture.GetHeight();
     int wrong = 0;
@@ -371,8 +371,9 @@ TEST_F(AboutDialog, TheAnimationIsPreparedAnewForEachScaleWithItsOwnArt)
         int dpi;
         AnimAt at;
     } cases[] = {
-        {144, {"150_EMBLEM", "150_EMBLEM_STRIP", 131, -9, 116, 92, 9, 5}},
-        {192, {"200_EMBLEM", "200_EMBLEM_STRIP", 174, -12, 154, 122, 12, 6}},
+        {144, {144, 131, -9, 116, 92, 9, 5}},
+        {192, {192, 174, -12, 154, 122, 12, 6}},
+        {240, {240, 218, -15, 193, 153, 15, 8}},
         {96, At96},
     };
     AnimFrame = 0;
@@ -402,13 +403,13 @@ TEST_F(AboutDialog, TheAnimationIsPreparedAnewForEachScaleWithItsOwnArt)
     EXPECT_TRUE(SamePixels(d.ImageZalAnim->GetPicture(), built));
 }
 
-// Between the drawn scales the frames must still join the still emblem: along the edge of the
-// animated block every frame shows what the still picture shows, and a whole turn of the
-// sequence gives back the still picture exactly.
-TEST_F(AboutDialog, BetweenTheDrawnScalesEveryFrameJoinsTheStillEmblemExactly)
+// At any scale the frames join the still emblem: along the edge of the animated block every
+// frame shows what the still picture shows, and a whole turn of the sequence gives back the
+// still picture exactly.
+TEST_F(AboutDialog, AtEveryScaleEveryFrameJoinsTheStillEmblemExactly)
 {
     TFormAboutZal& d = *Dialog;
-    for (int dpi : {120, 168}) {
+    for (int dpi : {120, 168, 216, 336}) {
         SCOPED_TRACE(dpi);
         const int side = MulDiv(87, dpi, 96);
         d.ImageZalAnim->SetBounds(1, 1, side, side);

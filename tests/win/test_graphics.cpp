@@ -5,6 +5,7 @@
 #include "platform/Graphics.h"
 
 #include "platform/HandleCount.h"
+#include "support/DrawnArt.h"
 #include "support/LeakCheck.h"
 #include "support/Pixels.h"
 
@@ -693,8 +694,9 @@ TEST(TBitmap, AFailedLoadRaisesNamingItAndLeavesThePictureAsItWas)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The art for a display scale. The program carries each picture as drawn for 96, 120, 144, 168
-// and 192 dpi; the larger scales' resources are the 100 % name after "125_", "150_", ...
+// The art for a display scale. The program carries each picture as drawn for 96 dpi and draws it
+// for any other DPI by its recipe (art/Artwork.h); a resource that no recipe draws is its 100 %
+// art scaled.
 
 // A picture decoded from a resource, with its size.
 struct Art {
@@ -772,28 +774,24 @@ void LoadArt(TBitmap& b, const char* name)
         b.LoadFromResourceName(name);
 }
 
-TEST(TBitmapDpi, AtEachDrawnScaleThePictureIsThatScalesArtAsDrawn)
+TEST(TBitmapDpi, AtEveryScaleThePictureIsWhatItsRecipeDrawsThere)
 {
     const char* const names[] = {"1000",           "1002",   "MAIN_TOP",     "MAIN_BUTTONS",  "MAIN_ABOUT_GLYPH",
                                  "MAIN_ABOUT_BKG", "EMBLEM", "EMBLEM_STRIP", "FINISHED_GLYPH"};
     // Up, further up, and back down to where it started, on the same bitmap.
-    const struct {
-        int dpi;
-        const char* prefix;
-    } steps[] = {{144, "150_"}, {192, "200_"}, {96, ""}, {168, "175_"}, {120, "125_"}, {192, "200_"}};
+    const int dpis[] = {144, 240, 96, 168, 336, 108, 192};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         TBitmap b;
         LoadArt(b, name);
-        for (const auto& step : steps) {
-            SCOPED_TRACE(step.dpi);
-            const Art art = ArtOf(std::string(step.prefix) + name);
-            ASSERT_FALSE(art.px.empty()) << "no resource " << step.prefix << name;
-            b.MatchDpi(step.dpi);
-            EXPECT_EQ(b.GetDpi(), step.dpi);
-            ASSERT_EQ(b.GetWidth(), art.w);
-            ASSERT_EQ(b.GetHeight(), art.h);
-            EXPECT_EQ(PixelsOf(b), art.px);
+        for (const int dpi : dpis) {
+            SCOPED_TRACE(dpi);
+            const auto art = DrawnArt(name, dpi);
+            b.MatchDpi(dpi);
+            EXPECT_EQ(b.GetDpi(), dpi);
+            ASSERT_EQ(b.GetWidth(), art->GetWidth());
+            ASSERT_EQ(b.GetHeight(), art->GetHeight());
+            EXPECT_EQ(PixelsOf(b), PixelsOf(*art));
         }
     }
 }
@@ -820,13 +818,11 @@ TEST(TBitmapDpi, APictureOfAResourceIsHeldAtItsStoredDepthUntilItsPixelsAreAsked
     const struct {
         const char* name;
         int dpi;
-        const char* art;
         int depth;
-    } cases[] = {{"1000", 96, "1000", 4}, {"MAIN_TOP", 192, "200_MAIN_TOP", 8}, {"MAIN_TOP", 96, "MAIN_TOP", 32}};
+    } cases[] = {{"1000", 96, 4}, {"MAIN_TOP", 192, 8}, {"MAIN_TOP", 96, 32}, {"1002", 240, 8}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.art);
-        const RawBitmap raw = ResourceNamed(c.art);
-        ASSERT_NE(raw.data, nullptr);
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.dpi));
+        const std::vector<std::uint32_t> art = PixelsOf(*DrawnArt(c.name, c.dpi));
         const int depth = c.depth;
         TBitmap loaded, copy, drawn;
         LoadArt(loaded, c.name);
@@ -837,58 +833,49 @@ TEST(TBitmapDpi, APictureOfAResourceIsHeldAtItsStoredDepthUntilItsPixelsAreAsked
         drawn.SetSize(copy.GetWidth(), copy.GetHeight());
         drawn.GetCanvas().Draw(0, 0, copy);
         EXPECT_EQ(DepthOf(copy), depth) << "drawn from";
-        EXPECT_EQ(Colours(PixelsOf(drawn)), Decode(raw)) << "what it draws";
-        EXPECT_EQ(PixelsOf(copy), Decode(raw)) << "its pixels";
+        EXPECT_EQ(Colours(PixelsOf(drawn)), art) << "what it draws";
+        EXPECT_EQ(PixelsOf(copy), art) << "its pixels";
         EXPECT_EQ(DepthOf(copy), 32) << "once its pixels are asked for";
     }
 }
 
-// Between the drawn scales the picture is the next larger art shrunk, by area means, to the
-// 100 % size times dpi / 96; a strip of frames shrinks frame by frame, so frame k starts at k
-// times the scaled frame width (9 x 87 = 783 for the strip at 108 dpi, not 693 x 1.125 = 780).
-// Above 200 % there is nothing larger: the 200 % art is grown.
-TEST(TBitmapDpi, BetweenTheDrawnScalesTheNextLargerArtIsShrunkByAreaMeans)
+// A resource that no recipe draws (here the numbered ones by the "#1000" form of their number,
+// which no recipe goes by) is its 100 % art scaled, by area means, to the 100 % size times dpi / 96.
+TEST(TBitmapDpi, AResourceNoRecipeDrawsIsItsArtScaledByAreaMeans)
 {
     const struct {
         const char* name;
-        int frames, dpi;
+        int dpi;
         const char* from;
         int w, h;
-    } cases[] = {
-        {"MAIN_TOP", 1, 108, "125_MAIN_TOP", 450, 169},
-        {"1000", 1, 132, "150_1000", 129, 87},
-        {"1002", 1, 156, "175_1002", 114, 325},
-        {"EMBLEM", 1, 180, "200_EMBLEM", 188, 188},
-        {"EMBLEM_STRIP", 9, 108, "125_EMBLEM_STRIP", 9 * 87, 69},
-        {"FINISHED_GLYPH", 2, 100, "125_FINISHED_GLYPH", 2 * 17, 17},
-        {"MAIN_BUTTONS", 1, 72, "MAIN_BUTTONS", 150, 38},
-        {"MAIN_ABOUT_GLYPH", 2, 240, "200_MAIN_ABOUT_GLYPH", 2 * 40, 40},
-    };
+    } cases[] = {{"#1000", 132, "1000", 129, 87}, {"#1002", 72, "1002", 53, 150}, {"#1002", 240, "1002", 175, 500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.dpi));
         TBitmap b;
-        LoadArt(b, c.name);
-        b.MatchDpi(c.dpi, c.frames);
+        b.LoadFromResourceName(c.name);
+        b.MatchDpi(c.dpi);
         EXPECT_EQ(b.GetDpi(), c.dpi);
         ASSERT_EQ(b.GetWidth(), c.w);
         ASSERT_EQ(b.GetHeight(), c.h);
         const Art from = ArtOf(c.from);
         ASSERT_FALSE(from.px.empty());
-        EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(from, c.frames, c.w / c.frames, c.h).px), 0);
+        EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(from, 1, c.w, c.h).px), 0);
     }
 }
 
-// A holder that knows nothing of frames may give the strip its art first; the frame-by-frame
-// scaling asked for afterwards at the same DPI still happens.
-TEST(TBitmapDpi, AskingAgainInFramesAtTheSameDpiScalesFrameByFrame)
+// A holder that knows nothing of frames may give the strip its art first; asked again in frames
+// at the same DPI it is the same drawing, whole frames of the scaled frame size (9 x 87 = 783
+// at 108 dpi, not 693 x 1.125 = 780).
+TEST(TBitmapDpi, AskingAgainInFramesAtTheSameDpiGivesTheDrawnStrip)
 {
     TBitmap b;
     b.LoadFromResourceName("EMBLEM_STRIP");
     b.MatchDpi(108);
-    EXPECT_EQ(b.GetWidth(), 780);
+    const auto art = DrawnArt("EMBLEM_STRIP", 108);
+    EXPECT_EQ(PixelsOf(b), PixelsOf(*art));
     b.MatchDpi(108, 9);
     ASSERT_EQ(b.GetWidth(), 9 * 87);
-    EXPECT_EQ(Mismatches(PixelsOf(b), AreaMean(ArtOf("125_EMBLEM_STRIP"), 9, 87, 69).px), 0);
+    EXPECT_EQ(PixelsOf(b), PixelsOf(*art));
 }
 
 TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
@@ -898,7 +885,7 @@ TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
     TBitmap copy;
     copy.Assign(&loaded);
     copy.MatchDpi(144);
-    EXPECT_EQ(PixelsOf(copy), ArtOf("150_MAIN_TOP").px);
+    EXPECT_EQ(PixelsOf(copy), PixelsOf(*DrawnArt("MAIN_TOP", 144)));
 
     TBitmap second;
     second.Assign(&copy);
@@ -910,7 +897,7 @@ TEST(TBitmapDpi, AssignCarriesTheResourceAndItsScaleAlong)
     numbered.LoadFromResourceID(1002);
     second.Assign(&numbered);
     second.MatchDpi(192);
-    EXPECT_EQ(PixelsOf(second), ArtOf("200_1002").px);
+    EXPECT_EQ(PixelsOf(second), PixelsOf(*DrawnArt("1002", 192)));
 }
 
 // A picture of the caller's own, or one made anew over a loaded one, has no art to change to.

@@ -1,9 +1,9 @@
-// The pictures at any display scale, drawn or resampled (this test runs again at 120, 168 and
-// 240 dpi): the speed buttons' glyphs without a fringe of their transparent colour, the Finished
-// caption's outline a round ring that leaves the letters' counters open, and each window's big
-// and small icons at the sizes the system asks for at its DPI.
+// The pictures at any display scale, drawn for it (this test runs again at 120, 168 and 240 dpi): the speed buttons'
+// glyphs without a fringe of their transparent colour, the Finished caption's outline a round ring that leaves the
+// letters' counters open, and each window's big and small icons at the sizes the system asks for at its DPI.
 #include "about/Formaboutzal.h"
 #include "platform/HandleCount.h"
+#include "support/DrawnArt.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -42,64 +42,15 @@ Picture PictureOf(const TBitmap& b)
     return p;
 }
 
-// The prefix of the art drawn for the nearest scale at or above dpi, the largest above 200 %.
-std::string ArtPrefixFor(int dpi)
+// The first of a glyph strip's two frames, as its recipe draws it for dpi.
+Picture FirstFrame(const std::string& resource, int dpi)
 {
-    const struct {
-        int Dpi;
-        const char* Prefix;
-    } drawn[] = {{96, ""}, {120, "125_"}, {144, "150_"}, {168, "175_"}, {192, "200_"}};
-    for (const auto& d : drawn)
-        if (dpi <= d.Dpi)
-            return d.Prefix;
-    return "200_";
-}
-
-// The first of a glyph strip's two frames, from the art as drawn.
-Picture FirstFrame(const std::string& resource)
-{
-    TBitmap art;
-    art.LoadFromResourceName(resource);
-    const Picture strip = PictureOf(art);
+    const Picture strip = PictureOf(*DrawnArt(resource, dpi));
     Picture frame{strip.W / 2, strip.H, {}};
     for (int y = 0; y < frame.H; ++y)
         for (int x = 0; x < frame.W; ++x)
             frame.Px.push_back(strip.At(x, y));
     return frame;
-}
-
-// src scaled to size x size as a transparent picture is meant to scale, worked out pixel by
-// pixel over the area each new pixel covers: the key where less than half of it is opaque, else
-// the mean of the opaque pixels alone.
-Picture KeyedAreaMean(const Picture& src, int size, std::uint32_t key)
-{
-    if (src.W == size && src.H == size)
-        return src;
-    Picture out{size, size, {}};
-    const double sx = double(src.W) / size, sy = double(src.H) / size;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            double sum[3] = {0, 0, 0}, opaque = 0;
-            for (int v = int(y * sy); v < src.H && v < (y + 1) * sy; ++v)
-                for (int u = int(x * sx); u < src.W && u < (x + 1) * sx; ++u) {
-                    const double cover = (std::min((x + 1) * sx, u + 1.0) - std::max(x * sx, double(u))) *
-                        (std::min((y + 1) * sy, v + 1.0) - std::max(y * sy, double(v)));
-                    const std::uint32_t p = src.At(u, v);
-                    if (p == key)
-                        continue;
-                    opaque += cover;
-                    for (int c = 0; c < 3; ++c)
-                        sum[c] += cover * Channel(p, c);
-                }
-            std::uint32_t p = 0;
-            if (opaque < 0.5 * sx * sy - 1e-9)
-                p = key;
-            else
-                for (int c = 0; c < 3; ++c)
-                    p |= std::uint32_t(int(sum[c] / opaque + 0.5)) << (8 * c);
-            out.Px.push_back(p);
-        }
-    return out;
 }
 
 // The glyph's opaque pixels that border its transparent ones or its edge: the colours a
@@ -217,8 +168,8 @@ protected:
 
 }  // namespace
 
-// Each glyph as painted: where its resampled art is transparent the button shows what lies
-// behind it, elsewhere the art's own pixels; no painted pixel is a blend of the key colour
+// Each glyph as painted: where the art drawn for the scale is transparent the button shows what
+// lies behind it, elsewhere the art's own pixels; no painted pixel is a blend of the key colour
 // (olive) with the glyph's edge colours.
 TEST_F(ScaledArt, TheGlyphsArePaintedWithoutAFringeOfTheirTransparentColour)
 {
@@ -231,9 +182,10 @@ TEST_F(ScaledArt, TheGlyphsArePaintedWithoutAFringeOfTheirTransparentColour)
                   {"the Finished button", Dialog->ButtonDone, "FINISHED_GLYPH"}};
     for (const auto& g : glyphs) {
         SCOPED_TRACE(g.Name);
-        const Picture art = FirstFrame(ArtPrefixFor(Dpi) + g.Resource);
+        const Picture art = FirstFrame(g.Resource, Dpi);
         const std::uint32_t key = art.At(0, art.H - 1);
-        const Picture expected = KeyedAreaMean(art, ScaleToDpi(16, Dpi), key);
+        const Picture& expected = art;
+        ASSERT_EQ(art.W, ScaleToDpi(16, Dpi));
         const std::vector<std::uint32_t> edges = EdgeColours(art, key);
         ASSERT_FALSE(edges.empty());
 
@@ -241,7 +193,7 @@ TEST_F(ScaledArt, TheGlyphsArePaintedWithoutAFringeOfTheirTransparentColour)
         const RECT button = g.Button->GetBoundsRect();
         const Found found = Locate(shown, behind, button, expected, key);
         ASSERT_GE(found.At.x, 0) << "the button is smaller than its glyph";
-        EXPECT_EQ(found.Wrong, 0) << "pixels unlike the resampled art where it fits best, at " << found.At.x << ", "
+        EXPECT_EQ(found.Wrong, 0) << "pixels unlike the drawn art where it fits best, at " << found.At.x << ", "
                                   << found.At.y;
         int blends = 0, opaque = 0;
         for (int y = 0; y < expected.H; ++y)

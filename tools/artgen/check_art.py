@@ -1,5 +1,7 @@
 #!/usr/bin/python3
-"""Re-reads the generated artwork in resources/ and verifies its formats at every scale; exits 1 on any mismatch.
+"""Re-reads the artwork in resources/ (the 100 % pictures and the icon that zentrik_artgen writes)
+and verifies its formats; exits 1 on any mismatch. The other scales, which the program draws, are
+checked by the native test test_artwork.
 
 Run from the repository root: python3 tools/artgen/check_art.py
 """
@@ -10,8 +12,8 @@ import zlib
 
 RES = "resources/"
 
-# The scales drawn, as the DPI they are for, and the file name ending of each.
-SCALES = [(96, ""), (120, "_125"), (144, "_150"), (168, "_175"), (192, "_200")]
+# The scale the resources hold, as the DPI it is for, and its file name ending.
+SCALES = [(96, "")]
 
 
 def mul_div(v, dpi):
