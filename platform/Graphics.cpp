@@ -379,6 +379,42 @@ std::vector<int> TCanvas::InkEnds(const AnsiString& text)
     return ends;
 }
 
+RECT TCanvas::UnderlineRows()
+{
+    using TKey = std::tuple<AnsiString, int, int, TFontStyles, int>;
+    static std::map<TKey, RECT> read;
+    const TKey key(Font.GetName(), Font.GetHeight(), Font.GetWidth(), Font.GetStyle(), Font.GetCharset());
+    const auto found = read.find(key);
+    if (found != read.end())
+        return found->second;
+    const TEXTMETRICA metrics = TextMetrics();
+    TBitmap scratch;
+    scratch.SetSize(metrics.tmMaxCharWidth * 2 + 2, metrics.tmHeight + 4);
+    TCanvas& canvas = scratch.GetCanvas();
+    canvas.Font.Assign(Font);
+    canvas.Font.SetColor(clBlack);
+    canvas.Font.SetStyle(Font.GetStyle() | fsUnderline);
+    canvas.Brush.Style = bsClear;
+    canvas.TextOut(1, 0, "  ");
+    RECT rows{0, 0, 0, 0};
+    bool any = false;
+    for (int y = 0; y < scratch.GetHeight(); ++y) {
+        bool ink = false;
+        for (int x = 0; x < scratch.GetWidth() && !ink; ++x)
+            ink = IsInk(scratch.GetPixels()[y * scratch.GetWidth() + x]);
+        if (ink && !any) {
+            rows.top = y;
+            any = true;
+        }
+        if (ink)
+            rows.bottom = y + 1;
+    }
+    if (read.size() >= 1024)
+        read.clear();
+    read.emplace(key, rows);
+    return rows;
+}
+
 RECT TCanvas::GetClipRect() const
 {
     RECT r{0, 0, 0, 0};

@@ -151,6 +151,9 @@ public:
     // columns, C from there to the next pen. A character without ink has all of its advance as A.
     // An underline or strike-out is not ink of the characters.
     std::vector<ABC> InkWidths(const AnsiString& text);
+    // The rows an underline of Font covers, from the top of its text (top and bottom, exclusive),
+    // read from the pixels of an underlined space as GDI draws it.
+    RECT UnderlineRows();
     RECT GetClipRect() const;  // bounds of what drawing can reach now
     TColor GetPixel(int x, int y) const;  // as RGB
     void SetPixel(int x, int y, TColor color);

@@ -266,10 +266,40 @@ void TLabel::Paint()
         r.top += FLayout == tlCenter ? free / 2 : free;
     }
     const TSetting setting = FWordWrap ? TSetting{} : Setting(canvas);
+    // A single line's underline is drawn apart, under its ink only: GDI's spans the advances, from
+    // before the first letter to past the last.
+    const bool underlined = !FWordWrap && (canvas.Font.GetStyle() & fsUnderline) != 0;
+    if (underlined)
+        canvas.Font.SetStyle(canvas.Font.GetStyle() & ~TFontStyles(fsUnderline));
     if (setting.ByCharacter)
         canvas.TextOut(r.left + setting.X, r.top + setting.Y, GetCaption(), setting.Advances, r);
     else
         canvas.TextRect(r, GetCaption(), TextFlags());
+    if (!underlined || GetCaption().empty())
+        return;
+    const std::vector<ABC> inks = canvas.InkWidths(GetCaption());
+    std::size_t first = 0;
+    while (first + 1 < inks.size() && inks[first].abcB == 0)
+        ++first;
+    int from = inks[first].abcA, to = 0;
+    if (setting.ByCharacter) {
+        for (std::size_t i = 0; i < first; ++i)
+            from += setting.Advances[i];
+        from += setting.X;
+        to = setting.InkEnd;
+    } else {
+        for (std::size_t i = 0; i < first; ++i)
+            from += Advance(inks[i]);
+        const std::vector<int> ends = canvas.InkEnds(GetCaption());
+        to = *std::max_element(ends.begin(), ends.end());
+    }
+    canvas.Font.SetStyle(canvas.Font.GetStyle() | fsUnderline);
+    const RECT rows = canvas.UnderlineRows();
+    RECT line{r.left + from, r.top + setting.Y + rows.top, r.left + to, r.top + setting.Y + rows.bottom};
+    IntersectRect(&line, &line, &r);
+    canvas.Brush.Style = bsSolid;
+    canvas.Brush.Color = canvas.Font.GetColor();
+    canvas.FillRect(line);
 }
 
 TLabel::TSetting TLabel::Setting(TCanvas& canvas) const

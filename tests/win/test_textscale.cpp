@@ -8,6 +8,7 @@
 #include "support/ChangeDpi.h"
 #include "support/Ink.h"
 #include "support/OwnedRegistryKey.h"
+#include "support/Reading.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
@@ -229,5 +230,23 @@ TEST_F(TextScale, TheAboutBoxKeepsTheDesignsGapsColonsAndUnderlines)
             << name << " at " << m.Dpi << " dpi: the underline begins before the text";
         EXPECT_LE(now.UnderlineLast - now.Last, m.Scaled(design.UnderlineLast - design.Last) + 1.0)
             << name << " at " << m.Dpi << " dpi: the underline runs on past the text";
+    }
+}
+
+// A link's underline spans its text's ink, within a pixel at either end, at every scale (at 96 dpi
+// the e-mail address's ran 3 pixels past its last letter).
+TEST_F(TextScale, LinkUnderlinesSpanTheirText)
+{
+    TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
+    about->Show();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(about->IPanelMain->GetHandle()) != FALSE; }));
+    for (TLabel* link : {about->LabelEmailAddress, about->LabelWebAddress}) {
+        const SeenText seen = Seen(*link);
+        const std::string where = link->Name + " at " + std::to_string(about->GetDpi()) + " dpi: text " +
+            std::to_string(seen.First) + "-" + std::to_string(seen.Last) + ", underline " +
+            std::to_string(seen.UnderlineFirst) + "-" + std::to_string(seen.UnderlineLast);
+        ASSERT_LE(seen.UnderlineFirst, seen.UnderlineLast) << where;
+        EXPECT_NEAR(seen.UnderlineFirst, seen.First, 1) << where;
+        EXPECT_NEAR(seen.UnderlineLast, seen.Last, 1) << where;
     }
 }
