@@ -59,6 +59,7 @@ OWNED = {
     ("platform/WindowHandle.cpp", "LoadCursor"): (1, "the arrow: a shared system cursor, nothing to free"),
     ("platform/MouseRouter.h", "LoadCursor"): (1, "a shared system cursor, nothing to free"),
     ("platform/ResourceArt.cpp", "LoadImage"): (1, "a bitmap, a TGdiHandle"),
+    ("platform/ResourceArt.cpp", "CreateDIBSection"): (1, "a picture drawn for the DPI, a TGdiHandle"),
     ("platform/Graphics.cpp", "CreateDIBSection"): (2, "bitmaps, TGdiHandles"),
     ("platform/Graphics.cpp", "CreateFont"): (1, "TFont's font, a TGdiHandle"),
     ("platform/Graphics.cpp", "CreateCompatibleDC"): (2, "memory DCs, TMemoryDCHandles"),
