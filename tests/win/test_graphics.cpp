@@ -774,6 +774,77 @@ void LoadArt(TBitmap& b, const char* name)
         b.LoadFromResourceName(name);
 }
 
+// Every call of the canvas and the bitmap, round after round, each round making a new font, a new
+// DIB section and a new memory DC: the platform's live handles of every kind are as before (every
+// GDI object is made in a counting owner, see tests/check_handle_owners.py, so one kept in any
+// round shows), and the process's private memory does not grow with the rounds (see the soak
+// test: a 16-byte allocation left in each round shows as 48 bytes a round).
+// These rounds run before the pictures drawn at up to 336 dpi below: after those, Wine 10 grows
+// the heap by 128 KB once, spread over a thousand rounds and flat for the 7,000 after, which the
+// trend would read as a leak of 14 bytes a round.
+TEST(GdiHandles, RoundsOfEveryCallHoldNoMoreHandlesAndGrowNoMemory)
+{
+    constexpr int WarmUp = 1000, Rounds = 10000, RoundsAReading = 250;
+    TBitmap target, src, scratch;
+    Fill(target, 64, 48, clOlive);
+    FromGrid(src, {"rgb", "gkb"});
+    TCanvas& c = target.GetCanvas();
+    c.Font.SetColor(clRed);
+    THandleCounts before{};
+    TMemoryTrend memory;
+    // The first rounds warm up: the heaps and GDI's caches take what the rounds use.
+    for (int i = 0; i < WarmUp + Rounds; ++i) {
+        if (i == WarmUp)
+            before = LiveHandleCounts();
+        if (i >= WarmUp && (i - WarmUp) % RoundsAReading == 0)
+            memory.Read(i - WarmUp);
+        c.Pen.Width = 1 + i % 2;
+        c.Font.SetHeight(-10 - i % 2);  // a new GDI font every round
+        c.Brush.Style = i % 3 ? bsSolid : bsClear;
+        c.MoveTo(0, 0);
+        c.LineTo(30, 20);
+        c.FillRect({1, 1, 9, 9});
+        c.FrameRect({1, 1, 9, 9});
+        c.Rectangle(2, 2, 12, 12);
+        c.TextOut(3, 3, "12:34");
+        RECT r{0, 20, 40, 40};
+        c.TextRect(r, "Lap 1", DT_CENTER);
+        c.TextExtent("00");
+        c.StretchDraw({10, 10, 30, 20}, src);
+        c.Draw(40, 40, src);
+        c.DrawTransparent(44, 40, src, {0, 0, 3, 2}, clGreen);
+        c.CopyRect({50, 0, 56, 4}, src.GetCanvas(), {0, 0, 3, 2});
+        c.SetPixel(63, 47, clBlue);
+        scratch.Assign(&src);  // a new DIB section and memory DC every round
+        if (i % 10 == 0) {
+            scratch.LoadFromResourceID(1000);
+            EXPECT_THROW(scratch.LoadFromResourceID(4242), Exception);
+        }
+    }
+    memory.Read(Rounds);
+    ExpectSameHandles("after the rounds", before, LiveHandleCounts());
+    memory.ExpectFlat("over the rounds");
+
+    TGdiHandle<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
+    TGdiHandle<HBRUSH> brush(CreateSolidBrush(RGB(1, 2, 3)));
+    EXPECT_TRUE(pen);
+    EXPECT_TRUE(brush);
+
+    TBitmap last;
+    last.SetSize(4, 3);
+    TCanvas& lc = last.GetCanvas();
+    lc.Brush.Color = clNavy;
+    lc.FillRect({1, 0, 3, 3});
+    lc.Pen.Color = clRed;
+    lc.MoveTo(0, 2);
+    lc.LineTo(4, 2);
+    EXPECT_EQ(Grid(last), Rows({".nn.", ".nn.", "rrrr"}));
+    Fill(target, 64, 48, clOlive);
+    c.Brush.Style = bsClear;
+    c.TextOut(3, 3, "12:34");
+    EXPECT_GT(Count(target, {0, 0, 64, 48}, clRed), 10);
+}
+
 TEST(TBitmapDpi, AtEveryScaleThePictureIsWhatItsRecipeDrawsThere)
 {
     const char* const names[] = {"1000",           "1002",   "MAIN_TOP",     "MAIN_BUTTONS",  "MAIN_ABOUT_GLYPH",
@@ -1111,74 +1182,6 @@ TEST_F(DcLeftAsFound, AfterEveryDrawingCall)
         EXPECT_EQ(At(Bmp, 39, 29), corner);
     }
     EXPECT_NE(Count(Bmp, {0, 0, 40, 30}, clOlive), 40 * 30) << "nothing was drawn";
-}
-
-// Every call of the canvas and the bitmap, round after round, each round making a new font, a new
-// DIB section and a new memory DC: the platform's live handles of every kind are as before (every
-// GDI object is made in a counting owner, see tests/check_handle_owners.py, so one kept in any
-// round shows), and the process's private memory does not grow with the rounds (see the soak
-// test: a 16-byte allocation left in each round shows as 48 bytes a round).
-TEST(GdiHandles, RoundsOfEveryCallHoldNoMoreHandlesAndGrowNoMemory)
-{
-    constexpr int WarmUp = 1000, Rounds = 10000, RoundsAReading = 250;
-    TBitmap target, src, scratch;
-    Fill(target, 64, 48, clOlive);
-    FromGrid(src, {"rgb", "gkb"});
-    TCanvas& c = target.GetCanvas();
-    c.Font.SetColor(clRed);
-    THandleCounts before{};
-    TMemoryTrend memory;
-    // The first rounds warm up: the heaps and GDI's caches take what the rounds use.
-    for (int i = 0; i < WarmUp + Rounds; ++i) {
-        if (i == WarmUp)
-            before = LiveHandleCounts();
-        if (i >= WarmUp && (i - WarmUp) % RoundsAReading == 0)
-            memory.Read(i - WarmUp);
-        c.Pen.Width = 1 + i % 2;
-        c.Font.SetHeight(-10 - i % 2);  // a new GDI font every round
-        c.Brush.Style = i % 3 ? bsSolid : bsClear;
-        c.MoveTo(0, 0);
-        c.LineTo(30, 20);
-        c.FillRect({1, 1, 9, 9});
-        c.FrameRect({1, 1, 9, 9});
-        c.Rectangle(2, 2, 12, 12);
-        c.TextOut(3, 3, "12:34");
-        RECT r{0, 20, 40, 40};
-        c.TextRect(r, "Lap 1", DT_CENTER);
-        c.TextExtent("00");
-        c.StretchDraw({10, 10, 30, 20}, src);
-        c.Draw(40, 40, src);
-        c.DrawTransparent(44, 40, src, {0, 0, 3, 2}, clGreen);
-        c.CopyRect({50, 0, 56, 4}, src.GetCanvas(), {0, 0, 3, 2});
-        c.SetPixel(63, 47, clBlue);
-        scratch.Assign(&src);  // a new DIB section and memory DC every round
-        if (i % 10 == 0) {
-            scratch.LoadFromResourceID(1000);
-            EXPECT_THROW(scratch.LoadFromResourceID(4242), Exception);
-        }
-    }
-    memory.Read(Rounds);
-    ExpectSameHandles("after the rounds", before, LiveHandleCounts());
-    memory.ExpectFlat("over the rounds");
-
-    TGdiHandle<HPEN> pen(CreatePen(PS_SOLID, 1, RGB(1, 2, 3)));
-    TGdiHandle<HBRUSH> brush(CreateSolidBrush(RGB(1, 2, 3)));
-    EXPECT_TRUE(pen);
-    EXPECT_TRUE(brush);
-
-    TBitmap last;
-    last.SetSize(4, 3);
-    TCanvas& lc = last.GetCanvas();
-    lc.Brush.Color = clNavy;
-    lc.FillRect({1, 0, 3, 3});
-    lc.Pen.Color = clRed;
-    lc.MoveTo(0, 2);
-    lc.LineTo(4, 2);
-    EXPECT_EQ(Grid(last), Rows({".nn.", ".nn.", "rrrr"}));
-    Fill(target, 64, 48, clOlive);
-    c.Brush.Style = bsClear;
-    c.TextOut(3, 3, "12:34");
-    EXPECT_GT(Count(target, {0, 0, 64, 48}, clRed), 10);
 }
 
 }  // namespace
