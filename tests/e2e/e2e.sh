@@ -39,7 +39,11 @@ stored() {
 # store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
 # Ends the test where it cannot be written, with the reg tool's last lines: a value left unwritten
 # would fail a test far from its cause.
+# A start of the reg tool has failed once with "ShellExecuteEx failed: Internal error" after Wine's
+# services had started (e2e_windows_two_instances, Wine 8, 2027-01-04): said, and made once more.
 store() {
+  "$QUIET" wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f && return 0
+  echo "store $1: \"wine reg add $PRODUCT_KEY\" failed; once more" >&2
   "$QUIET" wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f ||
     { echo "FAIL: cannot store $1 = $2 in the product key" >&2; exit 1; }
 }
