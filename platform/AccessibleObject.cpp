@@ -579,8 +579,13 @@ std::optional<LRESULT> TAccessibleServer::Message(UINT msg, WPARAM wParam, LPARA
         if (!fromObject)
             return std::nullopt;
         static const ComApartment apartment;
-        if (!FObject)
+        if (!FObject) {
             FObject = new TAccessibleObject(FForm);
+            // A strong lock of our own keeps the object's stub manager for the form's life: without
+            // it each answer that a client takes and lets go makes and frees one, which under Wine
+            // leaves about 2 KB (Wine 8) or 0.3 KB (Wine 10) behind each time.
+            CoLockObjectExternal(static_cast<IAccessible*>(FObject), TRUE, FALSE);
+        }
         TakeBackAnswers(false);
         const LRESULT answer = fromObject(__uuidof(IAccessible), wParam, static_cast<IAccessible*>(FObject));
         if (answer > 0)
@@ -751,6 +756,7 @@ void TAccessibleServer::Disconnect()
     FHeldBack.clear();
     if (FObject) {
         FObject->Disconnect();
+        CoLockObjectExternal(static_cast<IAccessible*>(FObject), FALSE, TRUE);
         FObject->Release();
         FObject = nullptr;
     }
