@@ -186,3 +186,20 @@ TEST_F(ForeignMessages, ObjectRequestsNobodyTakesHoldAFewOfTheSessionsAtomsForAF
     EXPECT_EQ(RunProbe("accprobe.exe", "many " + Main() + " 5"), std::vector<std::string>{"5"});
     ExpectCounting("2,000 requests nobody took");
 }
+
+// Requests that a client takes and lets go, by the thousand: memory lies flat. Before the form kept
+// its object's stub manager, each one left about 2 KB behind under Wine 8 and 0.3 KB under Wine 10.
+TEST_F(ForeignMessages, ObjectsTakenAndLetGoByTheThousandLeaveMemoryFlat)
+{
+    const int batch = 250;
+    TMemoryTrend memory;
+    for (int round = 0; round < 16; ++round) {
+        EXPECT_EQ(RunProbe("accprobe.exe", "many " + Main() + " " + std::to_string(batch)),
+                  std::vector<std::string>{std::to_string(batch)});
+        // Wine's COM grows by a few pages over the first 1,500 requests, then no more.
+        if (round >= 6)
+            memory.Read(round * batch);
+    }
+    memory.ExpectFlat("objects taken and let go", 16);
+    ExpectCounting("the requests");
+}
