@@ -59,6 +59,28 @@ inline long long PrivateBytes()
     return (long long)m.PagefileUsage;
 }
 
+// The bytes of every block in use on the process's heaps, to the byte: what a leak of allocations
+// shows at once, where private memory moves only by whole pages and also by what no leak makes (a
+// heap taking another block, a thread's stack).
+inline long long HeapBytesInUse()
+{
+    HANDLE heaps[256];
+    const DWORD count = GetProcessHeaps(256, heaps);
+    if (count == 0 || count > 256)
+        return 0;
+    long long bytes = 0;
+    for (DWORD i = 0; i < count; ++i) {
+        if (!HeapLock(heaps[i]))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heaps[i], &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                bytes += entry.cbData;
+        HeapUnlock(heaps[i]);
+    }
+    return bytes;
+}
+
 // The steepest growth of private memory a run may show, in bytes a step: a sixth of what one
 // 16-byte allocation left at each step shows under Wine (48 bytes), and, over 10,000 steps, what a
 // one-time growth of some 50 KB in the middle of the run shows.
@@ -69,7 +91,9 @@ constexpr double MemoryStepBound = 8;
 // growth over the run's length only, and a leak of so many bytes a step moves by at least those.
 class TMemoryTrend {
 public:
-    void Read(long long step) { FReadings.push_back({double(step), double(PrivateBytes())}); }
+    // Reads private memory, or with HeapBytesInUse the heaps' blocks in use.
+    explicit TMemoryTrend(long long (*bytes)() = PrivateBytes) : FBytes(bytes) {}
+    void Read(long long step) { FReadings.push_back({double(step), double(FBytes())}); }
 
     double BytesPerStep() const
     {
@@ -94,11 +118,12 @@ public:
     {
         ASSERT_GE(FReadings.size(), 2u) << what;
         const double slope = BytesPerStep();
-        std::printf("[  leaks   ] %s: private memory %.0f -> %.0f bytes over %zu readings, %+.2f bytes a step\n",
-                    what.c_str(), FReadings.front().Bytes, FReadings.back().Bytes, FReadings.size(), slope);
+        std::printf("[  leaks   ] %s: %s %.0f -> %.0f bytes over %zu readings, %+.2f bytes a step\n", what.c_str(),
+                    FBytes == PrivateBytes ? "private memory" : "heap blocks in use", FReadings.front().Bytes,
+                    FReadings.back().Bytes, FReadings.size(), slope);
         for (const auto& r : FReadings)
             ASSERT_GT(r.Bytes, 0) << "no memory reading, " << what;
-        EXPECT_LT(slope, bound) << "private memory grows, " << what;
+        EXPECT_LT(slope, bound) << "memory grows, " << what;
         if (slope >= bound)
             for (const auto& r : FReadings)
                 std::printf("             at step %.0f: %.0f bytes\n", r.Step, r.Bytes);
@@ -108,5 +133,6 @@ private:
     struct TReading {
         double Step, Bytes;
     };
+    long long (*FBytes)();
     std::vector<TReading> FReadings;
 };

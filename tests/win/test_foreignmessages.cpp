@@ -188,18 +188,20 @@ TEST_F(ForeignMessages, ObjectRequestsNobodyTakesHoldAFewOfTheSessionsAtomsForAF
 }
 
 // Requests that a client takes and lets go, by the thousand: memory lies flat. Before the form kept
-// its object's stub manager, each one left about 2 KB behind under Wine 8 and 0.3 KB under Wine 10.
+// its object's stub manager, each one left 2 KB behind on the heap under Wine 8. Read on the heaps,
+// to the byte, not in private memory's pages, which also grow with a busy machine's RPC threads.
+// Wine 10's COM takes some 100 KB of heap over its first 2,000 requests, in steps, and then no
+// more: at most about 150 bytes a request over these 1,000, were it all to fall among them.
 TEST_F(ForeignMessages, ObjectsTakenAndLetGoByTheThousandLeaveMemoryFlat)
 {
-    const int batch = 250;
-    TMemoryTrend memory;
-    for (int round = 0; round < 16; ++round) {
+    const int batch = 100;
+    TMemoryTrend memory(HeapBytesInUse);
+    for (int round = 0; round < 12; ++round) {
         EXPECT_EQ(RunProbe("accprobe.exe", "many " + Main() + " " + std::to_string(batch)),
                   std::vector<std::string>{std::to_string(batch)});
-        // Wine's COM grows by a few pages over the first 1,500 requests, then no more.
-        if (round >= 6)
+        if (round >= 2)
             memory.Read(round * batch);
     }
-    memory.ExpectFlat("objects taken and let go", 16);
+    memory.ExpectFlat("objects taken and let go", 256);
     ExpectCounting("the requests");
 }
