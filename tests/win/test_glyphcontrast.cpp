@@ -4,8 +4,8 @@
 // with the "i" in the face's, at least 3:1 against the face; with the mode off it is its own
 // art again. This test runs again at 240 dpi.
 #include "app/Unitmain.h"
-#include "platform/HighContrast.h"
 #include "support/DrawnArt.h"
+#include "support/HighContrastSchemes.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/Pixels.h"
 
@@ -15,40 +15,7 @@
 
 namespace {
 
-const int Elements[] = {COLOR_BTNFACE, COLOR_BTNTEXT, COLOR_GRAYTEXT};
-struct Scheme {
-    const char* Name;
-    COLORREF Colours[std::size(Elements)];
-};
-const Scheme Schemes[] = {
-    {"High Contrast Black", {RGB(0, 0, 0), RGB(255, 255, 255), RGB(63, 242, 63)}},
-    {"High Contrast White", {RGB(255, 255, 255), RGB(0, 0, 0), RGB(96, 0, 0)}},
-};
-
-bool HighContrastForTest = false;
-
-class GlyphContrast : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (std::size_t i = 0; i < std::size(Elements); ++i)
-            Saved[i] = GetSysColor(Elements[i]);
-        HighContrastSource = [] { return HighContrastForTest; };
-        HighContrastForTest = false;
-        ReadHighContrast();
-    }
-    void TearDown() override
-    {
-        SetSysColors(int(std::size(Elements)), Elements, Saved);
-        HighContrastSource = Original;
-        HighContrastForTest = false;
-        ReadHighContrast();
-    }
-    void Tell(TForm& form) { SendMessageA(form.GetHandle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0); }
-
-    COLORREF Saved[std::size(Elements)]{};
-    THighContrastSource Original = HighContrastSource;
-};
+using GlyphContrast = HighContrastTest;
 
 // The glyph's square inside the button as painted on its panel: how many pixels the ink covers,
 // how many of the face's colour lie between ink on their left and on their right (the "i"), how
@@ -95,19 +62,16 @@ TEST_F(GlyphContrast, TheAboutGlyphIsDrawnInTheSystemsColoursUnderHighContrast)
     TFormMain& f = *form;
     const int dpi = f.GetDpi();
     const double area = (dpi / 96.0) * (dpi / 96.0);
-    for (const Scheme& scheme : Schemes) {
+    for (const THighContrastScheme& scheme : HighContrastSchemes) {
         SCOPED_TRACE(scheme.Name);
-        ASSERT_TRUE(SetSysColors(int(std::size(Elements)), Elements, scheme.Colours));
-        HighContrastForTest = true;
-        Tell(f);
+        TurnOn(scheme, f);
         const GlyphLook look = LookOf(f);
         EXPECT_GT(look.Ink, 100 * area) << "the disc";
         EXPECT_GT(look.Letter, 12 * area) << "the i";
         EXPECT_EQ(look.Other, 0) << "pixels in neither system colour";
         EXPECT_GE(look.Worst, 3.0);
     }
-    HighContrastForTest = false;
-    Tell(f);
+    TurnOff(f);
     PrintedPixels(*f.IPanel3);  // a paint matches the glyph to the mode
     EXPECT_EQ(PixelsOf(f.ButtonAbout->GetGlyph()), PixelsOf(*DrawnArt("MAIN_ABOUT_GLYPH", dpi)))
         << "the glyph's own art once the mode is off";

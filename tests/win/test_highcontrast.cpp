@@ -5,7 +5,7 @@
 // behind it, and a form follows WM_SETTINGCHANGE at once, both ways.
 #include "about/Formaboutzal.h"
 #include "app/Unitmain.h"
-#include "platform/HighContrast.h"
+#include "support/HighContrastSchemes.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/Pixels.h"
 #include "support/WaitFor.h"
@@ -16,25 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The system colours the windows paint with, as Windows' two high-contrast themes set them.
-const int Elements[] = {COLOR_BTNFACE,    COLOR_BTNTEXT,  COLOR_WINDOW,       COLOR_WINDOWTEXT,
-                        COLOR_HOTLIGHT,   COLOR_GRAYTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW,
-                        COLOR_3DDKSHADOW, COLOR_3DLIGHT,  COLOR_HIGHLIGHT,    COLOR_HIGHLIGHTTEXT};
-struct Scheme {
-    const char* Name;
-    COLORREF Colours[std::size(Elements)];
-};
-const Scheme Schemes[] = {
-    {"High Contrast Black",
-     {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 255, 0), RGB(63, 242, 63),
-      RGB(255, 255, 255), RGB(128, 128, 128), RGB(255, 255, 255), RGB(192, 192, 192), RGB(26, 235, 255), RGB(0, 0, 0)}},
-    {"High Contrast White",
-     {RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 159), RGB(96, 0, 0), RGB(0, 0, 0),
-      RGB(128, 128, 128), RGB(0, 0, 0), RGB(192, 192, 192), RGB(55, 0, 110), RGB(255, 255, 255)}},
-};
-
-bool HighContrastForTest = false;
 
 // One text's look in its panel, against the panel painted without it: how many of the pixels it
 // changes take the colour it is to be drawn in, the worst contrast of that colour with what lies
@@ -65,34 +46,7 @@ TextLook LookOf(TWinControl& panel, TControl& text, TColor colour)
     return look;
 }
 
-class HighContrast : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        for (std::size_t i = 0; i < std::size(Elements); ++i)
-            Saved[i] = GetSysColor(Elements[i]);
-        HighContrastSource = [] { return HighContrastForTest; };
-        HighContrastForTest = false;
-        ReadHighContrast();
-    }
-    void TearDown() override
-    {
-        SetSysColors(int(std::size(Elements)), Elements, Saved);
-        HighContrastSource = Original;
-        ReadHighContrast();
-    }
-
-    // The scheme's colours and the mode on, told to the form as Windows tells it.
-    void TurnOn(const Scheme& scheme, TForm& form)
-    {
-        ASSERT_TRUE(SetSysColors(int(std::size(Elements)), Elements, scheme.Colours));
-        HighContrastForTest = true;
-        SendMessageA(form.GetHandle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
-    }
-
-    COLORREF Saved[std::size(Elements)]{};
-    THighContrastSource Original = HighContrastSource;
-};
+using HighContrast = HighContrastTest;
 
 }
 
@@ -128,7 +82,7 @@ TEST_F(HighContrast, TheMainWindowPaintsTheSystemsColoursWithItsTextsStandingOut
     ASSERT_TRUE(OwnedRegistryKey::CreateKey(key.Path()));
     TComponentPtr<TFormMain> form(new TFormMain(Application));
     TFormMain& f = *form;
-    for (const Scheme& scheme : Schemes) {
+    for (const THighContrastScheme& scheme : HighContrastSchemes) {
         SCOPED_TRACE(scheme.Name);
         TurnOn(scheme, f);
         for (TLabel* label : {f.LabelMins, f.LabelSecs, f.LabelMilli, f.LabelLap1, f.LabelLap2, f.LabelLap3}) {
@@ -150,7 +104,7 @@ TEST_F(HighContrast, TheAboutBoxsTextsAndLinksTakeTheirSystemColours)
 {
     TFormAboutZal d(nullptr);
     d.LabelMessage->SetCaption("This program is given as it is, with no warranty of any kind.");
-    for (const Scheme& scheme : Schemes) {
+    for (const THighContrastScheme& scheme : HighContrastSchemes) {
         SCOPED_TRACE(scheme.Name);
         TurnOn(scheme, d);
         const struct {
@@ -205,7 +159,7 @@ TEST_F(HighContrast, TheFinishedCaptionDropsItsOutline)
     int ofItsColour = 0;
     EXPECT_GT(outlineShows(ofItsColour), 40) << "outside high contrast";
     EXPECT_GT(ofItsColour, 40) << "outside high contrast";
-    for (const Scheme& scheme : Schemes) {
+    for (const THighContrastScheme& scheme : HighContrastSchemes) {
         SCOPED_TRACE(scheme.Name);
         TurnOn(scheme, d);
         EXPECT_EQ(outlineShows(ofItsColour), 0) << ofItsColour << " of its colour";
@@ -238,14 +192,13 @@ TEST_F(HighContrast, AFormFollowsTheSettingAtOnceBothWays)
     ASSERT_LT(faceShare(before), 0.5) << "the picture shows outside high contrast";
 
     // Nothing is pumped between the message and the reading of the screen: at once.
-    TurnOn(Schemes[1], *form);
+    TurnOn(HighContrastSchemes[1], *form);
     TBitmap on;
     EXPECT_TRUE(shows(on));
     EXPECT_GT(faceShare(on), 0.7) << "the face colour, white here, in the picture's place";
 
-    HighContrastForTest = false;
-    SendMessageA(form->GetHandle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
-    SetSysColors(int(std::size(Elements)), Elements, Saved);
+    TurnOff(*form);
+    PutBackColours();
     SendMessageA(form->GetHandle(), WM_SYSCOLORCHANGE, 0, 0);
     TBitmap off;
     Capture(panel, off);
