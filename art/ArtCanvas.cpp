@@ -10,16 +10,18 @@ TRgbF Lerp(const TRgbF& a, const TRgbF& b, double t)
     return {a.R + (b.R - a.R) * t, a.G + (b.G - a.G) * t, a.B + (b.B - a.B) * t};
 }
 
-TRgbF Gradient(const std::vector<TColourStop>& stops, double t)
+TRgbF Gradient(std::initializer_list<TColourStop> list, double t)
 {
-    t = std::max(stops.front().At, std::min(stops.back().At, t));
-    for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
+    const TColourStop* stops = list.begin();
+    const std::size_t n = list.size();
+    t = std::max(stops[0].At, std::min(stops[n - 1].At, t));
+    for (std::size_t k = 0; k + 1 < n; ++k) {
         const TColourStop& a = stops[k];
         const TColourStop& b = stops[k + 1];
         if (t <= b.At)
             return Lerp(a.Colour, b.Colour, b.At > a.At ? (t - a.At) / (b.At - a.At) : 0.0);
     }
-    return stops.back().Colour;
+    return stops[n - 1].Colour;
 }
 
 double Luma(const TRgbF& c)

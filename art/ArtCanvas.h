@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -24,7 +25,7 @@ struct TColourStop {
     double At;
     TRgbF Colour;
 };
-TRgbF Gradient(const std::vector<TColourStop>& stops, double t);
+TRgbF Gradient(std::initializer_list<TColourStop> stops, double t);
 double Luma(const TRgbF& c);
 // A channel rounded to the nearest integer, halves to even, and kept within 0..255.
 int Clamp8(double v);

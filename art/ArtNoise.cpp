@@ -39,10 +39,19 @@ std::uint32_t TArtRandom::Word()
     constexpr std::uint32_t Upper = 0x80000000u, Lower = 0x7fffffffu, MatrixA = 0x9908b0dfu;
     std::uint32_t* mt = FState;
     if (FIndex >= N) {
-        for (int k = 0; k < N; ++k) {
-            const std::uint32_t y = (mt[k] & Upper) | (mt[(k + 1) % N] & Lower);
-            mt[k] = mt[(k + M) % N] ^ (y >> 1) ^ ((y & 1u) ? MatrixA : 0u);
+        // The state renewed in two runs, so that no index wraps inside one, and its last word: the
+        // same words as one loop over k with (k + 1) % N and (k + M) % N.
+        int k = 0;
+        for (; k < N - M; ++k) {
+            const std::uint32_t y = (mt[k] & Upper) | (mt[k + 1] & Lower);
+            mt[k] = mt[k + M] ^ (y >> 1) ^ ((0u - (y & 1u)) & MatrixA);
         }
+        for (; k < N - 1; ++k) {
+            const std::uint32_t y = (mt[k] & Upper) | (mt[k + 1] & Lower);
+            mt[k] = mt[k + M - N] ^ (y >> 1) ^ ((0u - (y & 1u)) & MatrixA);
+        }
+        const std::uint32_t y = (mt[N - 1] & Upper) | (mt[0] & Lower);
+        mt[N - 1] = mt[M - 1] ^ (y >> 1) ^ ((0u - (y & 1u)) & MatrixA);
         FIndex = 0;
     }
     std::uint32_t y = mt[FIndex++];
@@ -81,7 +90,19 @@ void Blur(const double* in, int n, std::size_t stride, int radius, double* out)
     double acc = 0;
     for (int i = -radius; i <= radius; ++i)
         acc += at(i);
-    for (int i = 0; i < n; ++i) {
+    // Where the window lies inside the values, they are read without wrapping; the same values in
+    // the same order, so the same sums.
+    const int inside = std::min(n, n - radius - 1);
+    int i = 0;
+    for (; i < n && i < radius; ++i) {
+        out[std::size_t(i) * stride] = acc / (2 * radius + 1);
+        acc += at(i + radius + 1) - at(i - radius);
+    }
+    for (; i < inside; ++i) {
+        out[std::size_t(i) * stride] = acc / (2 * radius + 1);
+        acc += in[std::size_t(i + radius + 1) * stride] - in[std::size_t(i - radius) * stride];
+    }
+    for (; i < n; ++i) {
         out[std::size_t(i) * stride] = acc / (2 * radius + 1);
         acc += at(i + radius + 1) - at(i - radius);
     }
