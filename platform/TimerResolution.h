@@ -18,7 +18,6 @@ public:
 
     // Begins or ends the request; nothing when it stands as wanted already.
     void Request(bool wanted);
-    bool Requested() const { return FHeld; }
 
 private:
     UINT FPeriod;

@@ -67,8 +67,6 @@ public:
     bool Set(HWND window, const AnsiString& name, int dpi);
     // Gives the window the same resource's icons for a new DPI; nothing without a resource.
     void MatchDpi(HWND window, int dpi);
-    HICON Big() const { return FBig.Get(); }
-    HICON Small() const { return FSmall.Get(); }
 
 private:
     AnsiString FName;
