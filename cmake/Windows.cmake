@@ -64,9 +64,12 @@ find_program(ZENTRIK_PYTHON3 python3 REQUIRED)
 add_test(NAME check_art COMMAND ${ZENTRIK_PYTHON3} tools/artgen/check_art.py WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(check_art PROPERTIES LABELS host)
 
-# Baseline program of the Wine benchmark (bench/run.sh).
+# Baseline program of the Wine benchmark (bench/run.sh), its sections page-aligned in the file as
+# zentrik.exe's are: Wine then maps its image from the file rather than copying it into anonymous
+# memory, so that each program's own pages can be told apart from the rest of its private memory.
 add_executable(bench_minimal WIN32 bench/wine/minimal.cpp)
 target_link_libraries(bench_minimal PRIVATE gdi32 user32)
+target_link_options(bench_minimal PRIVATE -Wl,--file-alignment,4096)
 
 # GoogleTest: one installed for this toolchain when CMake finds it (GTest_ROOT or
 # CMAKE_PREFIX_PATH point elsewhere), else built with this toolchain from sources.

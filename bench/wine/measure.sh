@@ -4,9 +4,10 @@
 # the stopwatch stopped) and running (after a click on its start), each for SECONDS. Before each
 # phase it leaves SYNC_DIR/SLOT.STEP.PHASE.ready and waits for SYNC_DIR/STEP.PHASE.go, so that the
 # driver (bench/wine/side_by_side.sh) starts the phase in every slot at once.
-# Prints one line per program: "STEP NAME IDLE_CPU IDLE_SERVER RUN_CPU RUN_SERVER USS_KIB PSS_KIB"
-# (CPU in nanoseconds; the server is this prefix's wineserver; USS is the program's private memory,
-# PSS the sum over every process of the prefix, both at the end of the running phase).
+# Prints one line per program: "STEP NAME IDLE_CPU IDLE_SERVER RUN_CPU RUN_SERVER USS_KIB PSS_KIB
+# IMAGE_KIB" (CPU in nanoseconds; the server is this prefix's wineserver; USS is the program's
+# private memory, PSS the sum over every process of the prefix, IMAGE the private pages of the
+# program's own executable mapped from its file, all at the end of the running phase).
 # Usage: measure.sh SECONDS SYNC_DIR SLOT WINPROBE_EXE EXE...
 set -eu
 seconds=$1 sync=$2 slot=$3 PROBE=$4
@@ -41,6 +42,13 @@ prefix_pids() {
 }
 
 uss_kib() { awk '/^Private_(Clean|Dirty):/ {s += $2} END {print s}' "/proc/$1/smaps_rollup"; }
+# image_kib PID EXE: the private pages of the mappings of that file. Only this process maps it,
+# so under Wine its pages count in USS; Windows counts an image's pages as shareable, not as
+# the process's private bytes.
+image_kib() {
+  awk -v exe="$(readlink -f "$2")" '/^[0-9a-f]+-[0-9a-f]+ / {mine = ($6 == exe)}
+    mine && /^Private_(Clean|Dirty):/ {s += $2} END {print s + 0}' "/proc/$1/smaps"
+}
 pss_sum_kib() {
   local p s=0 v
   for p in $(prefix_pids); do
@@ -102,8 +110,8 @@ for exe in "$@"; do
   wait_until 30 "$name runs" window_title_matching "$running" >&2 || exit 1
   barrier $step run
   read -r rc rs < <(cpu_over "$pid" "$srv")
-  uss=$(uss_kib "$pid") pss=$(pss_sum_kib)
+  uss=$(uss_kib "$pid") pss=$(pss_sum_kib) image=$(image_kib "$pid" "$exe")
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  echo "$step $name $ic $is $rc $rs $uss $pss"
+  echo "$step $name $ic $is $rc $rs $uss $pss $image"
 done

@@ -64,15 +64,16 @@ def read(path):
     rows = {}
     for line in open(path):
         f = line.split()
-        if len(f) == 8 and f[0].isdigit():
+        if len(f) == 9 and f[0].isdigit():
             rows[int(f[0])] = (f[1], *map(float, f[2:]))
     return rows
 a, b = read(sys.argv[4]), read(sys.argv[5])
-# Each measure from one row: name, idle cpu, idle server, run cpu, run server, uss, pss.
+# Each measure from one row: name, idle cpu, idle server, run cpu, run server, uss, pss, image.
 measures = [
     ("running CPU (process + wineserver)", lambda r: r[3] + r[4], lambda v: f"{v / 1e9:.3f} s"),
     ("idle CPU (process + wineserver)", lambda r: r[1] + r[2], lambda v: f"{v / 1e9:.3f} s"),
     ("private memory of the process (USS)", lambda r: r[5], lambda v: f"{v / 1024:.1f} MiB"),
+    ("USS less the executable's own pages", lambda r: r[5] - r[7], lambda v: f"{v / 1024:.1f} MiB"),
     ("memory of the prefix's processes (PSS summed)", lambda r: r[6], lambda v: f"{v / 1024:.1f} MiB"),
 ]
 ratio = lambda x, y: x / y if y else float("inf")
