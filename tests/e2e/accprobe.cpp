@@ -13,6 +13,9 @@
 //   accprobe wait HWND NAME VALUE waits up to 20 s until that child's value is VALUE
 //   accprobe many HWND COUNT      takes the window's object COUNT times, asks each for its child
 //                                 count and lets it go; prints how many were had
+//   accprobe batches HWND COUNT ROUNDS EVENT
+//                                 ROUNDS times: does as many does, prints "round R: HAD", and waits
+//                                 up to a minute for the named event (auto-reset) before the next
 #include <windows.h>
 
 #include <oleacc.h>
@@ -231,7 +234,9 @@ int Wait(HWND hwnd, const char* name, const char* value)
     return 1;
 }
 
-int Many(HWND hwnd, long count)
+// Takes the window's object count times, asks each for its child count and lets it go; how many
+// were had with children.
+long Requests(HWND hwnd, long count)
 {
     long had = 0;
     for (long i = 0; i < count; ++i)
@@ -241,8 +246,35 @@ int Many(HWND hwnd, long count)
                 ++had;
             acc->Release();
         }
+    return had;
+}
+
+int Many(HWND hwnd, long count)
+{
+    const long had = Requests(hwnd, count);
     std::printf("%ld\n", had);
     return had == count ? 0 : 1;
+}
+
+int Batches(HWND hwnd, long count, long rounds, const char* eventName)
+{
+    const HANDLE next = CreateEventA(nullptr, FALSE, FALSE, eventName);
+    if (!next)
+        return 2;
+    int rc = 0;
+    for (long round = 1; round <= rounds; ++round) {
+        const long had = Requests(hwnd, count);
+        std::printf("round %ld: %ld\n", round, had);
+        std::fflush(stdout);
+        if (had != count)
+            rc = 1;
+        if (round < rounds && WaitForSingleObject(next, 60000) != WAIT_OBJECT_0) {
+            rc = 1;
+            break;
+        }
+    }
+    CloseHandle(next);
+    return rc;
 }
 
 HWND HandleArg(const char* text)
@@ -278,6 +310,8 @@ int main(int argc, char** argv)
         rc = Wait(HandleArg(argv[2]), argv[3], argv[4]);
     else if (argc == 4 && std::strcmp(argv[1], "many") == 0)
         rc = Many(HandleArg(argv[2]), std::atol(argv[3]));
+    else if (argc == 6 && std::strcmp(argv[1], "batches") == 0)
+        rc = Batches(HandleArg(argv[2]), std::atol(argv[3]), std::atol(argv[4]), argv[5]);
     else
         std::fprintf(stderr, "usage: see the top of accprobe.cpp\n");
     std::fflush(stdout);

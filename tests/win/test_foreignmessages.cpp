@@ -7,6 +7,7 @@
 #include "support/LeakCheck.h"
 #include "support/ProbeProcess.h"
 #include "support/ShownMainWindow.h"
+#include "system/Handle.h"
 
 #include <gtest/gtest.h>
 
@@ -187,21 +188,32 @@ TEST_F(ForeignMessages, ObjectRequestsNobodyTakesHoldAFewOfTheSessionsAtomsForAF
     ExpectCounting("2,000 requests nobody took");
 }
 
-// Requests that a client takes and lets go, by the thousand: memory lies flat. Before the form kept
-// its object's stub manager, each one left 2 KB behind on the heap under Wine 8. Read on the heaps,
-// to the byte, not in private memory's pages, which also grow with a busy machine's RPC threads.
-// Wine 10's COM takes some 100 KB of heap over its first 2,000 requests, in steps, and then no
-// more: at most about 150 bytes a request over these 1,000, were it all to fall among them.
+// Requests that a client takes and lets go, by the hundred: memory lies flat. Before the form kept
+// its object's stub manager, each one left 2 KB behind on the heap under Wine 8 and 0.3 KB under
+// Wine 10. Read on the heaps, to the byte, not in private memory's pages, which also grow with a
+// busy machine's RPC threads. One client makes every request, as a screen reader does, and waits
+// for each reading: what Wine's COM takes once for a client (some 100 KB under Wine 10) is taken
+// in its first round, which is not read.
 TEST_F(ForeignMessages, ObjectsTakenAndLetGoByTheThousandLeaveMemoryFlat)
 {
-    const int batch = 100;
+    const int batch = 50, rounds = 10;
+    const TKernelHandle next(CreateEventA(nullptr, FALSE, FALSE, "ZentrikNextBatch"));
+    ASSERT_TRUE(next);
+    ProbeProcess probe("accprobe.exe",
+                       "batches " + Main() + " " + std::to_string(batch) + " " + std::to_string(rounds) +
+                           " ZentrikNextBatch");
+    ASSERT_TRUE(probe.Started());
     TMemoryTrend memory(HeapBytesInUse);
-    for (int round = 0; round < 12; ++round) {
-        EXPECT_EQ(RunProbe("accprobe.exe", "many " + Main() + " " + std::to_string(batch)),
-                  std::vector<std::string>{std::to_string(batch)});
+    for (int round = 1; round <= rounds; ++round) {
+        const std::string line = "round " + std::to_string(round) + ": " + std::to_string(batch);
+        ASSERT_TRUE(WaitFor([&] { return probe.Printed(line) || probe.Ended(); }, std::chrono::minutes(3)) &&
+                    probe.Printed(line))
+            << "no \"" << line << "\"";
         if (round >= 2)
             memory.Read(round * batch);
+        SetEvent(next.Get());
     }
+    EXPECT_EQ(probe.Finish(), 0);
     memory.ExpectFlat("objects taken and let go", 256);
     ExpectCounting("the requests");
 }
