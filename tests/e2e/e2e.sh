@@ -17,23 +17,32 @@ run_in_fresh_prefix() {
 
 PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'
 
-# stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number. The whole
-# key is listed; where the reg tool fails (a key that is not there, too) it says why on standard
-# error, so that a failure does not read as a missing value only.
+# stored NAME...: the REG_DWORD values NAME... of the product key, as signed decimal numbers
+# joined by commas (one left empty where it is missing, and then a failure), from one start of the
+# reg tool. The whole key is listed; where the reg tool fails (a key that is not there, too) it says
+# why on standard error, so that a failure does not read as a missing value only.
 stored() {
-  local values hex value
+  local values name hex value found=() rc=0
   # A start of the reg tool has failed at once with no word (scripts/wine-exec.sh says when): said,
   # and made once more.
   values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') || {
-    echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed; once more" >&2
+    echo "stored $*: \"wine reg query $PRODUCT_KEY\" failed; once more" >&2
     values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') ||
-      echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed" >&2
+      echo "stored $*: \"wine reg query $PRODUCT_KEY\" failed" >&2
   }
-  hex=$(awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }' \
-    <<<"$values") || return 1
-  value=$((hex))
-  [ $value -ge 2147483648 ] && value=$((value - 4294967296))
-  echo $value
+  for name in "$@"; do
+    value=""
+    if hex=$(awk -v name="$name" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }' \
+      <<<"$values"); then
+      value=$((hex))
+      [ $value -ge 2147483648 ] && value=$((value - 4294967296))
+    else
+      rc=1
+    fi
+    found+=("$value")
+  done
+  (IFS=,; echo "${found[*]}")
+  return $rc
 }
 
 # store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
@@ -72,8 +81,39 @@ captured() {
   return $rc
 }
 
-# winprobe list | close PREFIX | ...
-probe() { captured "$PROBE" "$@"; }
+# winprobe list | close PREFIX | ...: asked of one probe kept running for the test ("winprobe
+# serve"), since each start of a Wine program costs seconds on a loaded machine, most of a poll's
+# time. A probe that has ended (the end of the session ends it) is started anew; a PROBE of its own
+# (a subshell's) gets one of its own.
+probe() {
+  if [ "${probe_exe:-}" != "$PROBE" ] || ! kill -0 "$probe_pid" 2>/dev/null; then
+    probe_serve || return 1
+  fi
+  local line
+  # A subshell writes: a probe gone since would end it, not the test, by SIGPIPE.
+  (IFS=$'\t'; printf '%s\n' "$*" >&"$probe_in") 2>/dev/null ||
+    { echo "probe $*: the probe has ended" >&2; return 1; }
+  while IFS= read -r -t 60 line <&"$probe_out"; do
+    line=${line%$'\r'}
+    case $line in
+      "winprobe-done "*) return "${line#winprobe-done }" ;;
+    esac
+    printf '%s\n' "$line"
+  done
+  echo "probe $*: the probe ended or said nothing for 60 s" >&2
+  return 1
+}
+
+# probe_serve: starts "$PROBE serve", its standard input and output two FIFOs held open here.
+probe_serve() {
+  [ -n "${probe_in:-}" ] && exec {probe_in}>&- {probe_out}<&-
+  local fifos
+  fifos=$(mktemp -d) && mkfifo "$fifos/in" "$fifos/out" || return 1
+  wine "$PROBE" serve <"$fifos/in" >"$fifos/out" &
+  probe_pid=$! probe_exe=$PROBE
+  exec {probe_in}>"$fifos/in" {probe_out}<"$fifos/out"
+  rm -rf "$fifos"
+}
 
 # The title of the top-level window whose text matches the extended regex $1, if any.
 window_title_matching() {
