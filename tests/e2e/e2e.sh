@@ -18,44 +18,13 @@ run_in_fresh_prefix() {
 PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'
 
 # stored NAME...: the REG_DWORD values NAME... of the product key, as signed decimal numbers
-# joined by commas (one left empty where it is missing, and then a failure), from one start of the
-# reg tool. The whole key is listed; where the reg tool fails (a key that is not there, too) it says
-# why on standard error, so that a failure does not read as a missing value only.
-stored() {
-  local values name hex value found=() rc=0
-  # A start of the reg tool has failed at once with no word (scripts/wine-exec.sh says when): said,
-  # and made once more.
-  values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') || {
-    echo "stored $*: \"wine reg query $PRODUCT_KEY\" failed; once more" >&2
-    values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') ||
-      echo "stored $*: \"wine reg query $PRODUCT_KEY\" failed" >&2
-  }
-  for name in "$@"; do
-    value=""
-    if hex=$(awk -v name="$name" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }' \
-      <<<"$values"); then
-      value=$((hex))
-      [ $value -ge 2147483648 ] && value=$((value - 4294967296))
-    else
-      rc=1
-    fi
-    found+=("$value")
-  done
-  (IFS=,; echo "${found[*]}")
-  return $rc
-}
+# joined by commas (one missing left empty, and then a failure, the probe saying why), read by the
+# probe: a start of the reg tool a read cost seconds on a loaded machine.
+stored() { probe stored "$@"; }
 
-# store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
-# Ends the test where it cannot be written, with the reg tool's last lines: a value left unwritten
-# would fail a test far from its cause.
-# A start of the reg tool has failed once with "ShellExecuteEx failed: Internal error" after Wine's
-# services had started (e2e_windows_two_instances, Wine 8, 2027-01-04): said, and made once more.
-store() {
-  "$QUIET" wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f && return 0
-  echo "store $1: \"wine reg add $PRODUCT_KEY\" failed; once more" >&2
-  "$QUIET" wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f ||
-    { echo "FAIL: cannot store $1 = $2 in the product key" >&2; exit 1; }
-}
+# store NAME VALUE: a signed REG_DWORD value in the product key, written by the probe. Ends the
+# test where it cannot be written: a value left unwritten would fail a test far from its cause.
+store() { probe store "$1" "$2" || { echo "FAIL: cannot store $1 = $2 in the product key" >&2; exit 1; }; }
 
 # close_and_wait: closes the main window of the program started as $app (its output in $log) and
 # waits for it to end with exit code 0.

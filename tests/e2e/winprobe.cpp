@@ -20,6 +20,9 @@
 //   winprobe stray FILE TEXT SECONDS   writes TEXT into FILE (a suspend of SECONDS, unannounced),
 //                                      waits up to 1 s for the running time in the program's
 //                                      title to show it, then broadcasts a stray WM_TIMECHANGE
+//   winprobe stored NAME...            the REG_DWORD values NAME... of the product's key, signed,
+//                                      joined by commas (one missing left empty, and status 1)
+//   winprobe store NAME VALUE          a REG_DWORD value in the product's key
 //   winprobe serve                     runs the commands above but hold, one a line of standard
 //                                      input with its arguments split by tabs, each answered by
 //                                      its output and a line "winprobe-done STATUS": one start of
@@ -186,6 +189,38 @@ int Hold(const char* mutexName, const char* eventName)
     return 0;
 }
 
+const char ProductKey[] = "software\\Halvercot\\Zentrik";
+
+int Stored(int count, char** names)
+{
+    int status = 0;
+    for (int i = 0; i < count; ++i) {
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        const LONG error =
+            RegGetValueA(HKEY_CURRENT_USER, ProductKey, names[i], RRF_RT_REG_DWORD, nullptr, &value, &size);
+        if (i > 0)
+            std::printf(",");
+        if (error == ERROR_SUCCESS)
+            std::printf("%ld", long(LONG(value)));
+        else {
+            std::fprintf(stderr, "winprobe: no REG_DWORD %s in HKCU\\%s (error %ld)\n", names[i], ProductKey, error);
+            status = 1;
+        }
+    }
+    std::printf("\n");
+    return status;
+}
+
+int Store(const char* name, const char* text)
+{
+    const auto value = DWORD(std::strtol(text, nullptr, 10));
+    const LONG error = RegSetKeyValueA(HKEY_CURRENT_USER, ProductKey, name, REG_DWORD, &value, sizeof value);
+    if (error != ERROR_SUCCESS)
+        std::fprintf(stderr, "winprobe: cannot store %s = %s in HKCU\\%s (error %ld)\n", name, text, ProductKey, error);
+    return error == ERROR_SUCCESS ? 0 : 1;
+}
+
 // One command, argv[1] its name; its exit status.
 int Command(int argc, char** argv)
 {
@@ -226,6 +261,10 @@ int Command(int argc, char** argv)
         BroadcastTimeChange();
         return 0;
     }
+    if (argc >= 3 && std::strcmp(argv[1], "stored") == 0)
+        return Stored(argc - 2, argv + 2);
+    if (argc == 4 && std::strcmp(argv[1], "store") == 0)
+        return Store(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "stray") == 0)
         return StrayTimeChange(argv[2], argv[3], std::atoll(argv[4]));
     std::fprintf(stderr, "usage: see the top of winprobe.cpp\n");
