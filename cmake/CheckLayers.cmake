@@ -55,14 +55,18 @@ foreach(unit ${units})
     endforeach()
   endwhile()
 endforeach()
+# The probes are built at once (the target layer_probes, kept going past failures); each one's
+# compile error names its source, BUILD_DIR/layer_probes/ID.cpp.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target layer_probes --parallel 8 -- -k
+                OUTPUT_VARIABLE out ERROR_VARIABLE out)
 foreach(probe ${PROBES})
   string(REPLACE "=" ";" parts "${probe}")
   list(GET parts 0 target)
   list(GET parts 1 header)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
-                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  string(FIND "${out}" "${header}: No such file" found)
-  if(rc EQUAL 0)
+  string(REGEX REPLACE "^probe_" "" id "${target}")
+  file(GLOB_RECURSE objects ${BUILD_DIR}/CMakeFiles/${target}.dir/*.obj ${BUILD_DIR}/CMakeFiles/${target}.dir/*.o)
+  string(FIND "${out}" "layer_probes/${id}.cpp:1:10: fatal error: ${header}: No such file" found)
+  if(objects)
     message(SEND_ERROR "${target} builds: its layer sees ${header}")
   elseif(found EQUAL -1)
     message(SEND_ERROR "${target} failed, but not for want of ${header}:\n${out}")

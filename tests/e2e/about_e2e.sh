@@ -50,8 +50,9 @@ geometry=$(probe list | awk -F'|' '$3 == 1 && $6 ~ /^Zentrik v2[.]00/ { print $4
 close_and_wait || exit 1
 
 # ---- The registry holds where the window was.
-top=$(stored FormMainTop) || { echo "FAIL: no REG_DWORD FormMainTop" >&2; exit 1; }
-left=$(stored FormMainLeft) || { echo "FAIL: no REG_DWORD FormMainLeft" >&2; exit 1; }
+pair=$(stored FormMainLeft FormMainTop) ||
+  { echo "FAIL: no REG_DWORD FormMainLeft or FormMainTop (read: \"$pair\")" >&2; exit 1; }
+IFS=, read -r left top <<<"$pair"
 IFS=, read -r gx gy _ _ <<<"$geometry"
 echo "stored: FormMainLeft=$left FormMainTop=$top (window was at $gx,$gy)"
 [ "$left" = "$gx" ] && [ "$top" = "$gy" ] || { echo "FAIL: stored position differs from the window's" >&2; exit 1; }
@@ -61,7 +62,7 @@ echo "stored: FormMainLeft=$left FormMainTop=$top (window was at $gx,$gy)"
 left=40 top=30
 store FormMainLeft $left
 store FormMainTop $top
-[ "$(stored FormMainLeft),$(stored FormMainTop)" = "$left,$top" ] || { echo "FAIL: cannot store a position" >&2; exit 1; }
+[ "$(stored FormMainLeft FormMainTop)" = "$left,$top" ] || { echo "FAIL: cannot store a position" >&2; exit 1; }
 wine "$EXE" >"$log" 2>&1 </dev/null &
 app=$!
 wait_until 30 "the second start shows the main window" main_window_or_about_box || exit 1

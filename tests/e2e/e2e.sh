@@ -17,36 +17,14 @@ run_in_fresh_prefix() {
 
 PRODUCT_KEY='HKCU\software\Halvercot\Zentrik'
 
-# stored NAME: the REG_DWORD value NAME of the product key, as a signed decimal number. The whole
-# key is listed; where the reg tool fails (a key that is not there, too) it says why on standard
-# error, so that a failure does not read as a missing value only.
-stored() {
-  local values hex value
-  # A start of the reg tool has failed at once with no word (scripts/wine-exec.sh says when): said,
-  # and made once more.
-  values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') || {
-    echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed; once more" >&2
-    values=$(set -o pipefail; wine reg query "$PRODUCT_KEY" </dev/null | tr -d '\r') ||
-      echo "stored $1: \"wine reg query $PRODUCT_KEY\" failed" >&2
-  }
-  hex=$(awk -v name="$1" '$1 == name && $2 == "REG_DWORD" { print $3; found = 1 } END { exit !found }' \
-    <<<"$values") || return 1
-  value=$((hex))
-  [ $value -ge 2147483648 ] && value=$((value - 4294967296))
-  echo $value
-}
+# stored NAME...: the REG_DWORD values NAME... of the product key, as signed decimal numbers
+# joined by commas (one missing left empty, and then a failure, the probe saying why), read by the
+# probe: a start of the reg tool a read cost seconds on a loaded machine.
+stored() { probe stored "$@"; }
 
-# store NAME VALUE: a signed REG_DWORD value in the product key (as the unsigned number reg takes).
-# Ends the test where it cannot be written, with the reg tool's last lines: a value left unwritten
-# would fail a test far from its cause.
-# A start of the reg tool has failed once with "ShellExecuteEx failed: Internal error" after Wine's
-# services had started (e2e_windows_two_instances, Wine 8, 2027-01-04): said, and made once more.
-store() {
-  "$QUIET" wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f && return 0
-  echo "store $1: \"wine reg add $PRODUCT_KEY\" failed; once more" >&2
-  "$QUIET" wine reg add "$PRODUCT_KEY" /v "$1" /t REG_DWORD /d $(($2 & 0xFFFFFFFF)) /f ||
-    { echo "FAIL: cannot store $1 = $2 in the product key" >&2; exit 1; }
-}
+# store NAME VALUE: a signed REG_DWORD value in the product key, written by the probe. Ends the
+# test where it cannot be written: a value left unwritten would fail a test far from its cause.
+store() { probe store "$1" "$2" || { echo "FAIL: cannot store $1 = $2 in the product key" >&2; exit 1; }; }
 
 # close_and_wait: closes the main window of the program started as $app (its output in $log) and
 # waits for it to end with exit code 0.
@@ -72,8 +50,39 @@ captured() {
   return $rc
 }
 
-# winprobe list | close PREFIX | ...
-probe() { captured "$PROBE" "$@"; }
+# winprobe list | close PREFIX | ...: asked of one probe kept running for the test ("winprobe
+# serve"), since each start of a Wine program costs seconds on a loaded machine, most of a poll's
+# time. A probe that has ended (the end of the session ends it) is started anew; a PROBE of its own
+# (a subshell's) gets one of its own.
+probe() {
+  if [ "${probe_exe:-}" != "$PROBE" ] || ! kill -0 "$probe_pid" 2>/dev/null; then
+    probe_serve || return 1
+  fi
+  local line
+  # A subshell writes: a probe gone since would end it, not the test, by SIGPIPE.
+  (IFS=$'\t'; printf '%s\n' "$*" >&"$probe_in") 2>/dev/null ||
+    { echo "probe $*: the probe has ended" >&2; return 1; }
+  while IFS= read -r -t 60 line <&"$probe_out"; do
+    line=${line%$'\r'}
+    case $line in
+      "winprobe-done "*) return "${line#winprobe-done }" ;;
+    esac
+    printf '%s\n' "$line"
+  done
+  echo "probe $*: the probe ended or said nothing for 60 s" >&2
+  return 1
+}
+
+# probe_serve: starts "$PROBE serve", its standard input and output two FIFOs held open here.
+probe_serve() {
+  [ -n "${probe_in:-}" ] && exec {probe_in}>&- {probe_out}<&-
+  local fifos
+  fifos=$(mktemp -d) && mkfifo "$fifos/in" "$fifos/out" || return 1
+  wine "$PROBE" serve <"$fifos/in" >"$fifos/out" &
+  probe_pid=$! probe_exe=$PROBE
+  exec {probe_in}>"$fifos/in" {probe_out}<"$fifos/out"
+  rm -rf "$fifos"
+}
 
 # The title of the top-level window whose text matches the extended regex $1, if any.
 window_title_matching() {

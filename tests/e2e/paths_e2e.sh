@@ -51,7 +51,7 @@ run_from() {
   close_and_wait || return 1
 
   IFS=, read -r gx gy _ _ <<<"$geometry"
-  [ "$(stored FormMainLeft),$(stored FormMainTop)" = "$gx,$gy" ] ||
+  [ "$(stored FormMainLeft FormMainTop)" = "$gx,$gy" ] ||
     { echo "FAIL: the product key does not hold the position $gx,$gy" >&2; return 1; }
   if in_company_key FormMainLeft || in_company_key FormMainTop; then
     echo "FAIL: the position went into HKCU\\software\\Halvercot itself" >&2; return 1

@@ -32,7 +32,7 @@ ended() {
   local rc=$?
   [ $rc -eq 0 ] || { echo "FAIL: zentrik.exe exited with $rc" >&2; cat "$log" >&2; return 1; }
 }
-pair() { echo "$(stored FormMainLeft),$(stored FormMainTop)"; }
+pair() { stored FormMainLeft FormMainTop; }
 pair_is() { [ "$(pair)" = "$1" ]; }
 
 # Fields of the list's lines: handle|class|visible|x,y,w,h|cx,cy,cw,ch|title

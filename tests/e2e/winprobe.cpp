@@ -20,6 +20,14 @@
 //   winprobe stray FILE TEXT SECONDS   writes TEXT into FILE (a suspend of SECONDS, unannounced),
 //                                      waits up to 1 s for the running time in the program's
 //                                      title to show it, then broadcasts a stray WM_TIMECHANGE
+//   winprobe stored NAME...            the REG_DWORD values NAME... of the product's key, signed,
+//                                      joined by commas (one missing left empty, and status 1)
+//   winprobe store NAME VALUE          a REG_DWORD value in the product's key
+//   winprobe serve                     runs the commands above but hold, one a line of standard
+//                                      input with its arguments split by tabs, each answered by
+//                                      its output and a line "winprobe-done STATUS": one start of
+//                                      Wine for a test's many looks, each of which costs seconds
+//                                      on a loaded machine
 #include <windows.h>
 
 #include <cstdio>
@@ -181,18 +189,41 @@ int Hold(const char* mutexName, const char* eventName)
     return 0;
 }
 
-}  // namespace
+const char ProductKey[] = "software\\Halvercot\\Zentrik";
 
-int main(int argc, char** argv)
+int Stored(int count, char** names)
 {
-    // Sizes and places in physical pixels, as the program sees them: to a DPI-unaware process
-    // Windows (and Wine 10) report a per-monitor-aware program's windows scaled to 96 dpi.
-    // Wine 8 refuses the call and keeps every process aware of the DPI already.
-    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) &&
-        GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) == DPI_AWARENESS_UNAWARE) {
-        std::fprintf(stderr, "winprobe: cannot become per-monitor DPI aware (%lu)\n", GetLastError());
-        return 2;
+    int status = 0;
+    for (int i = 0; i < count; ++i) {
+        DWORD value = 0;
+        DWORD size = sizeof value;
+        const LONG error =
+            RegGetValueA(HKEY_CURRENT_USER, ProductKey, names[i], RRF_RT_REG_DWORD, nullptr, &value, &size);
+        if (i > 0)
+            std::printf(",");
+        if (error == ERROR_SUCCESS)
+            std::printf("%ld", long(LONG(value)));
+        else {
+            std::fprintf(stderr, "winprobe: no REG_DWORD %s in HKCU\\%s (error %ld)\n", names[i], ProductKey, error);
+            status = 1;
+        }
     }
+    std::printf("\n");
+    return status;
+}
+
+int Store(const char* name, const char* text)
+{
+    const auto value = DWORD(std::strtol(text, nullptr, 10));
+    const LONG error = RegSetKeyValueA(HKEY_CURRENT_USER, ProductKey, name, REG_DWORD, &value, sizeof value);
+    if (error != ERROR_SUCCESS)
+        std::fprintf(stderr, "winprobe: cannot store %s = %s in HKCU\\%s (error %ld)\n", name, text, ProductKey, error);
+    return error == ERROR_SUCCESS ? 0 : 1;
+}
+
+// One command, argv[1] its name; its exit status.
+int Command(int argc, char** argv)
+{
     if (argc == 2 && std::strcmp(argv[1], "list") == 0) {
         EnumWindows(PrintWindow, 0);
         return 0;
@@ -230,8 +261,48 @@ int main(int argc, char** argv)
         BroadcastTimeChange();
         return 0;
     }
+    if (argc >= 3 && std::strcmp(argv[1], "stored") == 0)
+        return Stored(argc - 2, argv + 2);
+    if (argc == 4 && std::strcmp(argv[1], "store") == 0)
+        return Store(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "stray") == 0)
         return StrayTimeChange(argv[2], argv[3], std::atoll(argv[4]));
     std::fprintf(stderr, "usage: see the top of winprobe.cpp\n");
     return 2;
+}
+
+// Commands read from standard input until it ends.
+int Serve()
+{
+    char line[4096];
+    while (std::fgets(line, sizeof line, stdin)) {
+        line[std::strcspn(line, "\r\n")] = 0;
+        char* args[8] = {const_cast<char*>("winprobe")};
+        int count = 1;
+        for (char* arg = line; arg && count < 8; ++count) {
+            args[count] = arg;
+            if ((arg = std::strchr(arg, '\t')))
+                *arg++ = 0;
+        }
+        const int status = std::strcmp(args[1], "hold") == 0 ? 2 : Command(count, args);
+        std::printf("winprobe-done %d\n", status);
+        std::fflush(stdout);
+        std::fflush(stderr);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Sizes and places in physical pixels, as the program sees them: to a DPI-unaware process
+    // Windows (and Wine 10) report a per-monitor-aware program's windows scaled to 96 dpi.
+    // Wine 8 refuses the call and keeps every process aware of the DPI already.
+    if (!SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2) &&
+        GetAwarenessFromDpiAwarenessContext(GetThreadDpiAwarenessContext()) == DPI_AWARENESS_UNAWARE) {
+        std::fprintf(stderr, "winprobe: cannot become per-monitor DPI aware (%lu)\n", GetLastError());
+        return 2;
+    }
+    return argc == 2 && std::strcmp(argv[1], "serve") == 0 ? Serve() : Command(argc, argv);
 }
