@@ -353,7 +353,7 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text, TInkLevel level)
         const int advance = canvas.TextExtent(one).cx;
         const ABC ink =
             last < 0 ? ABC{advance, 0, 0} : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
-        if (read.size() >= 4096)
+        if (read.size() >= 32768)  // every DPI's sizes, widths and levels a fitting tries
             read.clear();
         read.emplace(key(c), ink);
         widths.push_back(ink);
