@@ -62,6 +62,14 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
         .Handler("FormDestroy", this, &TFormMain::FormDestroy);
     // The loader has bound every field, AboutZal among them, or it has raised.
     LoadLayout(binding);
+    // From 1000 minutes on, the minutes and the laps are wider than the boxes their design texts
+    // fill; they narrow to fit those boxes instead of covering their neighbours. The three parts of
+    // the time read as one.
+    LabelMins->SetFitText("000:");
+    for (TLabel* label : {LabelLap1, LabelLap2, LabelLap3})
+        label->SetFitText("000:00.00");
+    LabelSecs->SetReadsOnFrom(LabelMins);
+    LabelMilli->SetReadsOnFrom(LabelSecs);
 
     // A coordinate that cannot be read keeps the layout's rule (centred while poScreenCenter);
     // a restored one is applied as it stands, unless that would leave no part of the title bar
@@ -93,18 +101,6 @@ TFormMain::TFormMain(TComponent* Owner) : TForm(Owner)
     // comes up and goes before the main window is first shown.
     if (AboutZal->FFirstRun)
         AboutZal->Execute();
-}
-
-// From 1000 minutes on, the minutes and the laps are wider than the boxes their design texts
-// fill; they narrow to fit those boxes instead of covering their neighbours. The boxes are
-// measured at each DPI, since text does not scale in exact proportion with its font height, and
-// kept inside the design's boxes scaled.
-void TFormMain::DpiChanged()
-{
-    TForm::DpiChanged();
-    LabelMins->SetFitWidth(LabelMins->FitWidthFor("000:"));
-    for (TLabel* label : {LabelLap1, LabelLap2, LabelLap3})
-        label->SetFitWidth(label->FitWidthFor("000:00.00"));
 }
 
 // The changed controls are painted as soon as their texts stand, not in a later WM_PAINT: 50 times

@@ -44,9 +44,6 @@ public:
     // Saves the window's Top and Left in the registry.
     void FormDestroy(TObject* Sender);
 
-    // Fits the long-run labels to their design texts at the window's new DPI.
-    void DpiChanged() override;
-
 protected:
     // Follows the window's showing, hiding and minimizing with the timer resolution request.
     LRESULT WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) override;

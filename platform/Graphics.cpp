@@ -85,10 +85,12 @@ const char* OutlineFace(const AnsiString& name)
     return lstrcmpiA(name.c_str(), "MS Sans Serif") == 0 ? "Microsoft Sans Serif" : name.c_str();
 }
 
-// A pixel of black text drawn on white that counts as its ink: at least a quarter dark.
-bool IsInk(std::uint32_t pixel)
+// A pixel of black text drawn on white that counts as its ink at level: any shade, at least a
+// quarter dark or at least half.
+bool IsInk(std::uint32_t pixel, TInkLevel level = ilQuarter)
 {
-    return (pixel & 0xFF) < 192 || ((pixel >> 8) & 0xFF) < 192 || ((pixel >> 16) & 0xFF) < 192;
+    const std::uint32_t light = level == ilFaint ? 255 : level == ilSeen ? 128 : 192;
+    return (pixel & 0xFF) < light || ((pixel >> 8) & 0xFF) < light || ((pixel >> 16) & 0xFF) < light;
 }
 
 }  // namespace
@@ -101,7 +103,7 @@ void TFont::Assign(const TFont& source)
     if (&source == this)
         return;
     const bool sameLook = FName == source.FName && FHeight == source.FHeight && FWidth == source.FWidth &&
-        FStyle == source.FStyle && FCharset == source.FCharset;
+        FStyle == source.FStyle && FCharset == source.FCharset && FSmoothed == source.FSmoothed;
     if (sameLook && FColor == source.FColor)
         return;
     FName = source.FName;
@@ -110,6 +112,7 @@ void TFont::Assign(const TFont& source)
     FColor = source.FColor;
     FStyle = source.FStyle;
     FCharset = source.FCharset;
+    FSmoothed = source.FSmoothed;
     if (!sameLook)
         FHandle.Reset();
     if (OnChange)
@@ -121,8 +124,9 @@ HFONT TFont::GetHandle() const
     if (!FHandle)
         FHandle.Reset(CreateFontA(FHeight, FWidth, 0, 0, (FStyle & fsBold) ? FW_BOLD : FW_NORMAL,
                                   (FStyle & fsItalic) != 0, (FStyle & fsUnderline) != 0, (FStyle & fsStrikeOut) != 0,
-                                  DWORD(FCharset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH | FF_DONTCARE, OutlineFace(FName)));
+                                  DWORD(FCharset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                  FSmoothed ? DEFAULT_QUALITY : NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                  OutlineFace(FName)));
     return FHandle.Get();
 }
 
@@ -160,6 +164,12 @@ void TFont::SetStyle(TFontStyles style)
 void TFont::SetCharset(int charset)
 {
     if (ChangeValue(FCharset, charset))
+        Changed();
+}
+
+void TFont::SetSmoothed(bool smoothed)
+{
+    if (ChangeValue(FSmoothed, smoothed))
         Changed();
 }
 
@@ -291,12 +301,13 @@ TEXTMETRICA TCanvas::TextMetrics()
 // What was read is kept by font and character, up to a bound (the fitting tries many sizes and
 // widths, at every DPI a window meets): labels set character by character ask for the same few
 // characters at every tick.
-std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
+std::vector<ABC> TCanvas::InkWidths(const AnsiString& text, TInkLevel level)
 {
-    using TKey = std::tuple<AnsiString, int, int, TFontStyles, int, unsigned char>;
+    using TKey = std::tuple<AnsiString, int, int, TFontStyles, int, bool, TInkLevel, unsigned char>;
     static std::map<TKey, ABC> read;
     const auto key = [&](unsigned char c) {
-        return TKey(Font.GetName(), Font.GetHeight(), Font.GetWidth(), Font.GetStyle(), Font.GetCharset(), c);
+        return TKey(Font.GetName(), Font.GetHeight(), Font.GetWidth(), Font.GetStyle(), Font.GetCharset(),
+                    Font.GetSmoothed(), level, c);
     };
     std::vector<ABC> widths;
     for (unsigned char c : text) {
@@ -333,7 +344,7 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
         for (int x = 0; x < scratch.GetWidth(); ++x)
             for (int y = 0; y < scratch.GetHeight(); ++y) {
                 const std::uint32_t v = scratch.GetPixels()[y * scratch.GetWidth() + x];
-                if (IsInk(v)) {
+                if (IsInk(v, level)) {
                     first = first < 0 ? x : first;
                     last = x;
                     break;
@@ -342,7 +353,7 @@ std::vector<ABC> TCanvas::InkWidths(const AnsiString& text)
         const int advance = canvas.TextExtent(one).cx;
         const ABC ink =
             last < 0 ? ABC{advance, 0, 0} : ABC{first - margin, UINT(last - first + 1), margin + advance - last - 1};
-        if (read.size() >= 4096)
+        if (read.size() >= 32768)  // every DPI's sizes, widths and levels a fitting tries
             read.clear();
         read.emplace(key(c), ink);
         widths.push_back(ink);
@@ -381,9 +392,10 @@ std::vector<int> TCanvas::InkEnds(const AnsiString& text)
 
 RECT TCanvas::UnderlineRows()
 {
-    using TKey = std::tuple<AnsiString, int, int, TFontStyles, int>;
+    using TKey = std::tuple<AnsiString, int, int, TFontStyles, int, bool>;
     static std::map<TKey, RECT> read;
-    const TKey key(Font.GetName(), Font.GetHeight(), Font.GetWidth(), Font.GetStyle(), Font.GetCharset());
+    const TKey key(Font.GetName(), Font.GetHeight(), Font.GetWidth(), Font.GetStyle(), Font.GetCharset(),
+                   Font.GetSmoothed());
     const auto found = read.find(key);
     if (found != read.end())
         return found->second;

@@ -74,6 +74,9 @@ public:
     void SetStyle(TFontStyles style);
     int GetCharset() const { return FCharset; }
     void SetCharset(int charset);  // DEFAULT_CHARSET, ANSI_CHARSET, ...
+    // Smoothed (the default) is antialiased; unsmoothed draws every ink pixel solid in the colour.
+    bool GetSmoothed() const { return FSmoothed; }
+    void SetSmoothed(bool smoothed);
 
     // Called after every change, so that the control using the font can repaint.
     TNotifyEvent OnChange;
@@ -87,6 +90,7 @@ private:
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
     int FCharset = DEFAULT_CHARSET;
+    bool FSmoothed = true;
     mutable TGdiHandle<HFONT> FHandle;
 };
 
@@ -104,6 +108,10 @@ public:
     TColor Color = clWhite;
     TBrushStyle Style = bsSolid;
 };
+
+// How dark a pixel of text must be to count as its ink: any shade, a quarter, or half (what a
+// reader sees).
+enum TInkLevel { ilFaint, ilQuarter, ilSeen };
 
 // ---------------------------------------------------------------------------------------------
 class TBitmap;
@@ -150,7 +158,8 @@ public:
     // pixel at least a quarter dark), as ABC widths: A from the pen to the ink, B the ink's
     // columns, C from there to the next pen. A character without ink has all of its advance as A.
     // An underline or strike-out is not ink of the characters.
-    std::vector<ABC> InkWidths(const AnsiString& text);
+    // Other levels: any shade is ink (ilFaint), or only what a reader sees, half dark (ilSeen).
+    std::vector<ABC> InkWidths(const AnsiString& text, TInkLevel level = ilQuarter);
     // The rows an underline of Font covers, from the top of its text (top and bottom, exclusive),
     // read from the pixels of an underlined space as GDI draws it.
     RECT UnderlineRows();

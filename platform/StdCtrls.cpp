@@ -1,145 +1,82 @@
 // Labels.
 #include "platform/StdCtrls.h"
 
+#include "layout/TextSetting.h"
 #include "platform/FormLoader.h"
 #include "platform/HighContrast.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <map>
-#include <tuple>
 #include <vector>
 
 namespace {
 
-int Advance(const ABC& c)
+constexpr int Unlimited = 1 << 20;
+
+// The glyphs of text in the canvas's font as its ink is drawn (TCanvas::InkWidths).
+std::vector<TGlyphSpan> GlyphsOf(TCanvas& canvas, const AnsiString& text, TInkLevel level = ilQuarter)
 {
-    return c.abcA + int(c.abcB) + c.abcC;
+    std::vector<TGlyphSpan> glyphs;
+    for (const ABC& c : canvas.InkWidths(text, level))
+        glyphs.push_back(TGlyphSpan{c.abcA, int(c.abcB), c.abcC});
+    return glyphs;
 }
 
-// The advances that set characters of these ink widths side by side, the first from 0, with the space
-// between one's ink and the next's narrowed evenly from what the font gives until the last ink
-// ends by limit, but never below gap. fits tells whether it does; where not, they are the closest.
-std::vector<int> FitAdvances(const std::vector<ABC>& chars, int gap, int limit, bool& fits)
+// The label's font set at height (0: its own), width (0: the face's) and, for a smaller font, solid:
+// bold and unsmoothed, as thin antialiased strokes of a small font come out grey.
+void SetFontAs(TFont& font, int height, int width, bool solid)
 {
-    std::vector<int> spaces;  // from one character's ink to the next's, as the font sets them
-    int ink = chars.empty() ? 0 : chars[0].abcA + int(chars[0].abcB);
-    int widest = 0;
-    for (std::size_t i = 1; i < chars.size(); ++i) {
-        spaces.push_back(chars[i - 1].abcC + chars[i].abcA);
-        widest = std::max(widest, spaces.back());
-        ink += int(chars[i].abcB);
+    if (height)
+        font.SetHeight(height);
+    font.SetWidth(width);
+    if (solid) {
+        font.SetStyle(font.GetStyle() | fsBold);
+        font.SetSmoothed(false);
     }
-    int cut = 0;
-    const auto width = [&] {
-        int w = ink;
-        for (int space : spaces)
-            w += std::max(gap, space - cut);
-        return w;
-    };
-    while (width() > limit && cut < widest - gap)
-        ++cut;
-    fits = width() <= limit;
-    std::vector<int> advances;
-    for (std::size_t i = 0; i < chars.size(); ++i) {
-        const ABC& c = chars[i];
-        advances.push_back(i < spaces.size() ? c.abcA + int(c.abcB) + std::max(gap, spaces[i] - cut) - chars[i + 1].abcA
-                                             : Advance(c));
-    }
-    return advances;
 }
 
-// Whether the font keeps every character's ink apart from the next one's.
-bool InkApart(const std::vector<ABC>& chars)
+// Whether the characters of text in the canvas's font, as the font sets them, keep their ink apart.
+bool ApartAsSet(TCanvas& canvas, const AnsiString& text)
 {
-    bool inked = false;
-    int space = 0;  // from the last ink seen
-    for (const ABC& c : chars) {
-        if (c.abcB == 0) {
-            space += Advance(c);
-            continue;
-        }
-        if (inked && space + c.abcA < 1)
-            return false;
-        inked = true;
-        space = c.abcC;
-    }
-    return true;
+    const std::vector<int> spaces = InkSpaces(GlyphsOf(canvas, text), 0);
+    return std::all_of(spaces.begin(), spaces.end(), [](int space) { return space >= 1; });
 }
 
-// Gives room (more or, below 0, less) to the gaps: more shared evenly among those that may give,
-// or all where none may; less taken from those first and then from all, a pixel from each in
-// turn, none below its least. Returns what could not be taken (0 or less).
-int Spread(std::vector<int>& gaps, const std::vector<int>& least, const std::vector<bool>& gives, int room)
+// The caption with its digits as 0s: captions of one form (a time, a lap) are set alike, as the
+// font's digits share one advance.
+AnsiString FormOf(const AnsiString& text)
 {
-    std::vector<std::size_t> giving;
-    for (std::size_t k = 0; k < gaps.size(); ++k)
-        if (gives[k])
-            giving.push_back(k);
-    std::vector<std::size_t> all(gaps.size());
-    for (std::size_t k = 0; k < all.size(); ++k)
-        all[k] = k;
-    if (room > 0) {
-        const std::vector<std::size_t>& to = giving.empty() ? all : giving;
-        for (std::size_t i = 0; i < to.size(); ++i)
-            gaps[to[i]] += int(room * long(i + 1) / long(to.size()) - room * long(i) / long(to.size()));
-        return 0;
-    }
-    for (const std::vector<std::size_t>* from : {&giving, &all}) {
-        bool took = true;
-        while (room < 0 && took) {
-            took = false;
-            for (std::size_t k : *from)
-                if (room < 0 && gaps[k] > least[k]) {
-                    --gaps[k];
-                    ++room;
-                    took = true;
-                }
-        }
-    }
-    return room;
+    AnsiString form = text;
+    for (char& c : form)
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            c = '0';
+    return form;
 }
 
-// Where font sets each character's ink in text, drawn from 0 on one line: from and to
-// (exclusive; equal for a character without ink). As GDI sets it, or, with apart where that joins
-// two characters, as fitted into its own width. Kept for the texts last asked for: a label at
-// another scale asks at every paint for the design's setting of its caption.
-struct TDesignInk {
-    std::vector<int> From, To;
-};
-template <class TFit>
-const TDesignInk& DesignInkIn(const TFont& font, const AnsiString& text, bool apart, TFit fit)
+// The form's glyphs with each digit as one that leaves least room beside it (the least A and C of
+// any digit, the widest advance): what keeps every caption of the form apart and inside its limit.
+std::vector<TGlyphSpan> NarrowestSpaces(TCanvas& canvas, const AnsiString& form, TInkLevel level)
 {
-    using TKey = std::tuple<AnsiString, int, TFontStyles, int, bool, AnsiString>;
-    static std::map<TKey, TDesignInk> known;
-    const TKey key(font.GetName(), font.GetHeight(), font.GetStyle(), font.GetCharset(), apart, text);
-    const auto found = known.find(key);
-    if (found != known.end())
-        return found->second;
-    if (known.size() >= 1024)
-        known.clear();
-    TCanvas& canvas = MeasuringCanvas();
-    canvas.Font.Assign(font);
-    std::vector<ABC> inks = canvas.InkWidths(text);
-    TDesignInk ink;
-    if (apart && !InkApart(inks)) {
-        const std::vector<int> advances = fit(canvas, int(canvas.TextExtent(text).cx));
-        inks = canvas.InkWidths(text);  // in the fitted font
-        for (std::size_t i = 0, pen = 0; i < text.size(); pen += advances[i], ++i) {
-            ink.From.push_back(int(pen) + (inks[i].abcB > 0 ? inks[i].abcA : 0));
-            ink.To.push_back(ink.From.back() + int(inks[i].abcB));
-        }
-    } else {
-        const std::vector<int> ends = canvas.InkEnds(text);
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            ink.To.push_back(inks[i].abcB > 0 ? ends[i] : 0);
-            ink.From.push_back(ink.To.back() - int(inks[i].abcB));
+    std::vector<TGlyphSpan> glyphs = GlyphsOf(canvas, form, level);
+    const std::vector<TGlyphSpan> digits = GlyphsOf(canvas, "0123456789", level);
+    TGlyphSpan widest = digits[0];
+    int advance = 0;
+    for (const TGlyphSpan& d : digits) {
+        advance = std::max(advance, d.Advance());
+        if (d.B > 0) {
+            widest.A = std::min(widest.A, d.A);
+            widest.C = std::min(widest.C, d.C);
         }
     }
-    return known.emplace(key, std::move(ink)).first->second;
+    widest.B = advance - widest.A - widest.C;
+    for (std::size_t i = 0; i < form.size(); ++i)
+        if (form[i] == '0')
+            glyphs[i] = widest;
+    return glyphs;
 }
-}
+
+}  // namespace
 
 const TClassInfo& TLabel::ClassInfo()
 {
@@ -163,9 +100,18 @@ TLabel::TLabel(TComponent* Owner) : TGraphicControl(Owner)
     SetAutoSize(true);
 }
 
+TLabel::~TLabel()
+{
+    if (FReadsOnFrom)
+        FReadsOnFrom->FReadOnBy = nullptr;
+    if (FReadOnBy)
+        FReadOnBy->FReadsOnFrom = nullptr;
+}
+
 void TLabel::SetWordWrap(bool value)
 {
     FWordWrap = value;
+    FSettingKept = false;
     RequestAdjustSize();
     Invalidate();
 }
@@ -173,8 +119,67 @@ void TLabel::SetWordWrap(bool value)
 void TLabel::SetFitWidth(int value)
 {
     FFitWidth = value;
+    FSettingKept = FFormKept = false;
+    ForgetReading();
     RequestAdjustSize();
     Invalidate();
+}
+
+void TLabel::SetFitText(const AnsiString& text)
+{
+    FFitText = text;
+    SetFitWidth(FitWidthFor(text));
+}
+
+void TLabel::SetReadsOnFrom(TLabel* previous)
+{
+    if (FReadsOnFrom)
+        FReadsOnFrom->FReadOnBy = nullptr;
+    FReadsOnFrom = previous;
+    if (previous)
+        previous->FReadOnBy = this;
+    FSettingKept = false;
+    ForgetReading();
+    Invalidate();
+}
+
+void TLabel::ForgetReading() const
+{
+    const TLabel* head = this;
+    while (head->FReadsOnFrom)
+        head = head->FReadsOnFrom;
+    head->FReadingKept = false;
+}
+
+void TLabel::TextChanged()
+{
+    FSettingKept = false;
+    TGraphicControl::TextChanged();
+}
+
+void TLabel::FontChanged()
+{
+    FSettingKept = FFormKept = false;
+    ForgetReading();
+    TGraphicControl::FontChanged();
+}
+
+void TLabel::BoundsChanged(const RECT& oldBounds)
+{
+    if (GetLeft() != oldBounds.left) {
+        FSettingKept = FFormKept = false;
+        ForgetReading();
+    }
+    TGraphicControl::BoundsChanged(oldBounds);
+}
+
+void TLabel::DpiChanged()
+{
+    FSettingKept = FFormKept = false;
+    ForgetReading();
+    if (!FFitText.empty())
+        SetFitWidth(FitWidthFor(FFitText));
+    TGraphicControl::DpiChanged();
 }
 
 int TLabel::TextWidth(const AnsiString& text) const
@@ -228,15 +233,18 @@ int TLabel::FitGap(TCanvas& canvas)
     return std::max(1, int(canvas.TextMetrics().tmAveCharWidth) / 8);
 }
 
-// A label set character by character at another scale grows to hold its ink.
+// A label set at another scale, or read on from another, grows to hold its ink.
 void TLabel::AdjustSize()
 {
     TCanvas& canvas = MeasuringCanvas();
     canvas.Font.Assign(GetFont());
     const RECT r = MeasureCaption(canvas);
     int width = FWordWrap ? GetWidth() : int(r.right);
-    if (!FWordWrap && GetDpi() != DesignDpi)
-        width = std::max(width, Setting(canvas).InkEnd);
+    if (!FWordWrap) {
+        const TSetting& setting = CurrentSetting();
+        if (!setting.Own)
+            width = std::max(width, setting.InkEnd);
+    }
     if (!FWordWrap && FFitWidth > 0)
         width = std::min(width, FFitWidth);
     SetBounds(GetLeft(), GetTop(), width, r.bottom);
@@ -265,187 +273,344 @@ void TLabel::Paint()
         const int free = (client.bottom - client.top) - (measured.bottom - measured.top);
         r.top += FLayout == tlCenter ? free / 2 : free;
     }
-    const TSetting setting = FWordWrap ? TSetting{} : Setting(canvas);
-    // A single line's underline is drawn apart, under its ink only: GDI's spans the advances, from
-    // before the first letter to past the last.
-    const bool underlined = !FWordWrap && (canvas.Font.GetStyle() & fsUnderline) != 0;
-    if (underlined)
-        canvas.Font.SetStyle(canvas.Font.GetStyle() & ~TFontStyles(fsUnderline));
-    if (setting.ByCharacter)
-        canvas.TextOut(r.left + setting.X, r.top + setting.Y, GetCaption(), setting.Advances, r);
-    else
+    if (FWordWrap) {
         canvas.TextRect(r, GetCaption(), TextFlags());
-    if (!underlined || GetCaption().empty())
         return;
-    const std::vector<ABC> inks = canvas.InkWidths(GetCaption());
-    std::size_t first = 0;
-    while (first + 1 < inks.size() && inks[first].abcB == 0)
-        ++first;
-    int from = inks[first].abcA, to = 0;
-    if (setting.ByCharacter) {
-        for (std::size_t i = 0; i < first; ++i)
-            from += setting.Advances[i];
-        from += setting.X;
-        to = setting.InkEnd;
+    }
+    const TSetting& setting = CurrentSetting();
+    // The underline is drawn apart, under the ink only: GDI's spans the advances.
+    const TFontStyles style = canvas.Font.GetStyle();
+    canvas.Font.SetStyle(style & ~TFontStyles(fsUnderline));
+    if (setting.Own) {
+        canvas.TextRect(r, GetCaption(), TextFlags());
     } else {
-        for (std::size_t i = 0; i < first; ++i)
-            from += Advance(inks[i]);
-        const std::vector<int> ends = canvas.InkEnds(GetCaption());
-        to = *std::max_element(ends.begin(), ends.end());
+        SetFontAs(canvas.Font, setting.Height, setting.Width, setting.Solid);
+        canvas.TextOut(r.left + setting.X, r.top + setting.Y, GetCaption(), setting.Advances, r);
     }
-    canvas.Font.SetStyle(canvas.Font.GetStyle() | fsUnderline);
-    const RECT rows = canvas.UnderlineRows();
-    RECT line{r.left + from, r.top + setting.Y + rows.top, r.left + to, r.top + setting.Y + rows.bottom};
-    IntersectRect(&line, &line, &r);
-    canvas.Brush.Style = bsSolid;
-    canvas.Brush.Color = canvas.Font.GetColor();
-    canvas.FillRect(line);
+    if (setting.UnderlineBottom > setting.UnderlineTop) {
+        canvas.Brush.Style = bsSolid;
+        canvas.Brush.Color = canvas.Font.GetColor();
+        RECT line{r.left + setting.InkFirst, r.top + setting.UnderlineTop, r.left + setting.InkEnd,
+                  r.top + setting.UnderlineBottom};
+        IntersectRect(&line, &line, &r);
+        canvas.FillRect(line);
+    }
 }
 
-TLabel::TSetting TLabel::Setting(TCanvas& canvas) const
+// A reading at another scale is condensed as one: the widest font width (the same for each of its
+// labels) at which each label's ink, tracked toward the design's spaces scaled and set on from
+// the one before, stays inside its box. Found by its first label.
+void TLabel::SetReading() const
 {
-    const bool scaled = GetDpi() != DesignDpi;
-    if (FFitWidth <= 0)
-        return scaled ? ScaledCondensed(canvas, false) : TSetting{};
-    if (scaled) {
-        TSetting setting = ScaledCondensed(canvas, true);
-        if (setting.InkEnd <= FFitWidth)
-            return setting;
-    } else if (MeasureCaption(canvas).right <= FFitWidth && InkApart(canvas.InkWidths(GetCaption()))) {
-        return {};
+    if (FReadsOnFrom || !FReadOnBy || FReadingKept || FSearchingReading)
+        return;
+    FReadingKept = true;
+    std::vector<const TLabel*> reading;
+    for (const TLabel* l = this; l; l = l->FReadOnBy)
+        reading.push_back(l);
+    for (const TLabel* l : reading) {
+        l->FReadingWidth = 0;
+        l->FReadingTracking = 0;
     }
-    return Fitted(canvas, GetCaption(), FFitWidth);
-}
-
-TLabel::TSetting TLabel::ScaledCondensed(TCanvas& canvas, bool apart) const
-{
-    TSetting setting = ScaledSetting(canvas, apart);
+    if (GetDpi() == DesignDpi)
+        return;
+    TCanvas& canvas = MeasuringCanvas();
+    canvas.Font.Assign(GetFont());
     const int average = canvas.TextMetrics().tmAveCharWidth;
-    for (int width = average - 1; !setting.Fits && width >= std::max(1, (average * 3 + 4) / 5); --width) {
-        canvas.Font.SetWidth(width);
-        setting = ScaledSetting(canvas, apart);
+    const AnsiString caption = GetCaption();
+    for (int width = average; width >= std::max(1, (average * 3 + 4) / 5); --width) {
+        bool inside = true;
+        for (const TLabel* l : reading) {
+            TFlagScope searching(l->FSearchingReading);
+            l->FReadingWidth = width == average ? 0 : width;
+            l->FSettingKept = l->FFormKept = false;
+            const TSetting& setting = l->CurrentSetting();
+            // Whether it is inside follows from the caption's form, as the setting does.
+            canvas.Font.Assign(l->GetFont());
+            SetFontAs(canvas.Font, setting.Height, setting.Width, setting.Solid);
+            const TInkSpan ink = InkSpanOf(GlyphsOf(canvas, FormOf(l->GetCaption())), l->FFormSetting.Tracking);
+            canvas.Font.Assign(l->GetFont());
+            canvas.Font.SetHeight(l->GetDesignFontHeight());
+            const int extent = l->MeasureText(canvas, l->FFitText.empty() ? l->GetCaption() : l->FFitText).right;
+            const int box = l->ScaleValue(l->FDesign.Left + extent) - l->ScaleValue(l->FDesign.Left);
+            inside = inside && setting.X + ink.First >= 0 && setting.X + ink.End <= box;
+            l->FReadingTracking = l == this ? l->FFormSetting.Tracking : 0;
+        }
+        if (inside)
+            break;
     }
-    return setting;
+    for (const TLabel* l : reading)
+        l->FSettingKept = l->FFormKept = false;
 }
 
-// The design's setting is the font's own at 96 dpi. Labels side by side keep the gaps between
-// them, since every ink's place is scaled in the parent, from the same origin.
-TLabel::TSetting TLabel::ScaledSetting(TCanvas& canvas, bool apart) const
+const TLabel::TSetting& TLabel::CurrentSetting() const
 {
-    const AnsiString& text = GetCaption();
-    const int n = int(text.size());
-    const std::vector<ABC> inks = canvas.InkWidths(text);
-    const int floor = FitGap(canvas);
-    TFont own;
-    own.Assign(canvas.Font);
-    TFont font;
-    font.Assign(own);
-    font.SetHeight(GetDesignFontHeight());
-    font.SetWidth(0);
-    const TDesignInk& design = DesignInkIn(
-        font, text, apart, [&](TCanvas& measuring, int width) { return Fitted(measuring, text, width).Advances; });
-    canvas.Font.Assign(own);  // the canvas may be the measuring one
-
-    // Where the design puts each character's ink in the parent, and which characters show ink.
-    std::vector<int> from(n), to(n);
-    std::vector<int> shown;
-    for (int i = 0; i < n; ++i) {
-        from[i] = FDesign.Left + design.From[i];
-        to[i] = FDesign.Left + design.To[i];
-        if (to[i] > from[i] && inks[i].abcB > 0)
-            shown.push_back(i);
+    for (const TLabel* head = this; head; head = head->FReadsOnFrom)
+        head->SetReading();
+    if (FSettingKept && FReadsOnFrom && FReadsOnFrom->InkEndInParent() != FSetting.PreviousEnd)
+        FSettingKept = false;
+    if (!FSettingKept) {
+        FSetting = MakeSetting();
+        FSettingKept = true;
     }
+    return FSetting;
+}
+
+int TLabel::InkEndInParent() const
+{
+    const TSetting& setting = CurrentSetting();
+    if (!setting.Own)
+        return GetLeft() + setting.SeenEnd;
+    TCanvas& canvas = MeasuringCanvas();
+    canvas.Font.Assign(GetFont());
+    return GetLeft() + InkSpanOf(GlyphsOf(canvas, GetCaption(), ilSeen), 0).End;
+}
+
+int TLabel::DesignInkEnd() const
+{
+    TCanvas& canvas = MeasuringCanvas();
+    canvas.Font.Assign(GetFont());
+    canvas.Font.SetHeight(GetDesignFontHeight());
+    canvas.Font.SetWidth(0);
+    return InkSpanOf(GlyphsOf(canvas, FormOf(FFitText.empty() ? GetCaption() : FFitText), ilSeen), 0).End;
+}
+
+TLabel::TSetting TLabel::MakeSetting() const
+{
     TSetting setting;
-    setting.ByCharacter = true;
-    if (shown.empty()) {
-        for (const ABC& c : inks)
-            setting.Advances.push_back(Advance(c));
+    const AnsiString& caption = GetCaption();
+    const bool underlined = (GetFont().GetStyle() & fsUnderline) != 0;
+    const bool scaled = GetDpi() != DesignDpi;
+    if (FWordWrap)
         return setting;
+    TCanvas& canvas = MeasuringCanvas();
+    canvas.Font.Assign(GetFont());
+    const AnsiString form = FormOf(caption);
+    if (!scaled && FFitWidth <= 0) {
+        // The design: as the font sets it; the ink's ends only for an underline.
+        if (underlined) {
+            const std::vector<TGlyphSpan> glyphs = GlyphsOf(canvas, caption);
+            const std::vector<int> ends = canvas.InkEnds(caption);
+            setting.InkFirst = InkSpanOf(glyphs, 0).First;
+            setting.InkEnd = ends.empty() ? 0 : *std::max_element(ends.begin(), ends.end());
+        }
+    } else {
+        // At the design's scale whether the font's own setting holds depends on the caption itself.
+        const AnsiString key = scaled ? form : caption;
+        if (!FFormKept || FFormSetting.Form != key) {
+            FFormSetting = SetForm(canvas, form, FFitWidth);
+            FFormSetting.Form = key;
+            FFormKept = true;
+        }
+        const TFormSetting& chosen = FFormSetting;
+        setting.Own = chosen.Own;
+        setting.Height = chosen.Height;
+        setting.Width = chosen.Width;
+        setting.Solid = chosen.Solid;
+        setting.Y = chosen.Y;
+        canvas.Font.Assign(GetFont());
+        SetFontAs(canvas.Font, chosen.Height, chosen.Width, chosen.Solid);
+        const std::vector<TGlyphSpan> glyphs = GlyphsOf(canvas, caption);
+        const TInkSpan span = InkSpanOf(glyphs, chosen.Tracking);
+        setting.Advances = TrackedAdvances(glyphs, chosen.Tracking);
+        // A label with a limit opens any characters the font joins, where its ink then still ends
+        // by the limit.
+        int opened = 0;
+        if (FFitWidth > 0 && !chosen.Own) {
+            std::vector<int> advances = setting.Advances;
+            opened = OpenJoined(glyphs, advances, 1);
+            if (span.End + opened <= chosen.InkLimit)
+                setting.Advances = advances;
+            else
+                opened = 0;
+        }
+        // Where a reading places it, and what reads on from it, follows from its form.
+        const TInkSpan seen = InkSpanOf(GlyphsOf(canvas, form, ilSeen), chosen.Tracking);
+        setting.InkFirst = span.First;
+        setting.InkEnd = span.End + opened;
+        setting.SeenEnd = seen.End + opened;
+        if (FReadOnBy && !chosen.Own && !FFitText.empty() &&
+            (chosen.Height || chosen.Width != FReadingWidth || chosen.Tracking < FReadingTracking)) {
+            // A caption narrowed to fit, which another reads on from, ends where the fit text's ink does.
+            TCanvas& design = MeasuringCanvas();
+            design.Font.Assign(GetFont());
+            design.Font.SetWidth(FReadingWidth);
+            const int end = InkSpanOf(GlyphsOf(design, FormOf(FFitText)), FReadingTracking).End;
+            setting.X = std::max(-span.First, end - span.End);
+            canvas.Font.Assign(GetFont());
+        }
+        if (FReadsOnFrom && scaled) {
+            TCanvas& design = MeasuringCanvas();
+            design.Font.Assign(GetFont());
+            design.Font.SetHeight(GetDesignFontHeight());
+            const int designFirst = InkSpanOf(GlyphsOf(design, form, ilSeen), 0).First;
+            const int designGap =
+                (FDesign.Left + designFirst) - (FReadsOnFrom->FDesign.Left + FReadsOnFrom->DesignInkEnd());
+            setting.PreviousEnd = FReadsOnFrom->InkEndInParent();
+            setting.X = ReadingOnPen(setting.PreviousEnd, designGap, GetDpi(), seen.First) - GetLeft();
+        } else if (FReadsOnFrom) {
+            setting.PreviousEnd = FReadsOnFrom->InkEndInParent();
+        }
+        setting.InkFirst += setting.X;
+        setting.InkEnd += setting.X;
+        setting.SeenEnd += setting.X;
+        if (setting.Own) {
+            // Set as the font sets it: the advances only tell where its ink lies.
+            setting.Advances.clear();
+            setting.X = 0;
+        }
     }
-    const int origin = ScaleValue(FDesign.Left);
-    int start = ScaleValue(from[shown.front()]) - origin;
-    int room = ScaleValue(to[shown.back()]) - origin - start;
-    const std::size_t gapCount = shown.size() - 1;
-    std::vector<int> gaps(gapCount), least(gapCount);
-    std::vector<bool> gives(gapCount);
-    for (std::size_t k = 0; k < gapCount; ++k) {
-        const int p = shown[k], q = shown[k + 1];
-        const int wanted = ScaleValue(from[q] - to[p]);
-        int natural = inks[p].abcC + inks[q].abcA;  // as the font sets the two at this size
-        for (int i = p + 1; i < q; ++i)
-            natural += Advance(inks[i]);
-        least[k] = apart ? floor : std::min(floor, std::max(wanted, natural));
-        gaps[k] = std::max(wanted, least[k]);
-        gives[k] = q == p + 1 && std::isalnum(static_cast<unsigned char>(text[p])) &&
-            std::isalnum(static_cast<unsigned char>(text[q]));
-        room -= gaps[k];
+    if (underlined) {
+        canvas.Font.Assign(GetFont());
+        SetFontAs(canvas.Font, setting.Height, setting.Width, setting.Solid);
+        const RECT rows = canvas.UnderlineRows();
+        setting.UnderlineTop = setting.Y + rows.top;
+        setting.UnderlineBottom = setting.Y + rows.bottom;
     }
-    for (int i : shown)
-        room -= int(inks[i].abcB);
-    if (gapCount == 0)
-        start += room / 2;  // one character: centred on the design's place
-    else
-        room = Spread(gaps, least, gives, room);
-    setting.Fits = room >= 0;
-
-    std::vector<int> pens(n);
-    int ink = start;
-    for (std::size_t k = 0; k < shown.size(); ++k) {
-        pens[shown[k]] = ink - inks[shown[k]].abcA;
-        ink += int(inks[shown[k]].abcB) + (k < gapCount ? gaps[k] : 0);
-    }
-    for (int i = shown.front() - 1; i >= 0; --i)
-        pens[i] = pens[i + 1] - Advance(inks[i]);
-    for (int i = shown.front() + 1; i < n; ++i)
-        if (inks[i].abcB == 0 || design.To[i] == design.From[i])
-            pens[i] = pens[i - 1] + Advance(inks[i - 1]);
-    setting.X = pens[0];
-    for (int i = 0; i + 1 < n; ++i)
-        setting.Advances.push_back(pens[i + 1] - pens[i]);
-    // The pen ends at the last ink: an underline runs no further than the text.
-    setting.Advances.push_back(shown.back() == n - 1 ? inks[n - 1].abcA + int(inks[n - 1].abcB) : Advance(inks[n - 1]));
-    setting.InkEnd = ink;
     return setting;
 }
 
-// Condensing the glyphs themselves makes them harder to read than narrowing the space between
-// them, so that goes first, and a smaller font last. The gap kept between two characters' ink
-// grows with the font: 1 pixel at 8 pt and 96 dpi, 2 at 24 pt; as much is kept free at the right,
-// before whatever follows the label. GDI narrows the glyphs of an outline font to the average
-// character width asked for. A smaller font keeps the baseline.
-TLabel::TSetting TLabel::Fitted(TCanvas& canvas, const AnsiString& text, int fitWidth)
+// Condensing the glyphs makes them harder to read than narrowing the space between them, so that
+// goes first, and a smaller font last. The gap kept between two characters' ink grows with the
+// font: 1 pixel at 8 pt and 96 dpi, 2 at 24 pt; as much is kept free at the right, before whatever
+// follows the label. GDI narrows the glyphs of an outline font to the average character width
+// asked for. A smaller font keeps the baseline and is bold: thin strokes of a small font come out
+// grey and a condensed 1 loses its flag.
+TLabel::TFormSetting TLabel::SetForm(TCanvas& canvas, const AnsiString& form, int fitWidth) const
 {
+    TFormSetting chosen;
+    chosen.Form = form;
+    const int dpi = GetDpi();
+    const bool scaled = dpi != DesignDpi;
+    const bool apart = fitWidth > 0;
     const int height = canvas.Font.GetHeight();
     const int ascent = canvas.TextMetrics().tmAscent;
-    TSetting setting;
-    setting.ByCharacter = true;
-    const int gap = FitGap(canvas);  // kept in a smaller font: faint edges a pixel apart would join
-    bool fits = false;
-    const int smallest = std::max(1, std::abs(height) / 3);
-    for (int size = std::abs(height); size >= smallest && !fits; size -= std::max(1, size / 10)) {
+    const int gap = FitGap(canvas);
+    if (fitWidth > 0) {
+        // What fits as it is set without the limit is set so, any characters the font joins opened
+        // by a pixel where there is room (MakeSetting): at the design's scale the caption as the
+        // font sets it, else the form's setting, where every caption of the form then keeps even
+        // its faintest ink inside the limit.
+        if (!scaled) {
+            const std::vector<TGlyphSpan> glyphs = GlyphsOf(canvas, GetCaption());
+            std::vector<int> advances = TrackedAdvances(glyphs, 0);
+            const int opened = OpenJoined(glyphs, advances, 1);
+            // Where the font joins the form's 0s, every caption of the form is fitted alike.
+            const bool formApart = ApartAsSet(canvas, form);
+            chosen.Own = formApart && ApartAsSet(canvas, GetCaption());
+            chosen.InkLimit = fitWidth - gap;
+            if (MeasureCaption(canvas).right <= fitWidth && formApart &&
+                (chosen.Own || InkSpanOf(glyphs, 0).End + opened <= chosen.InkLimit))
+                return chosen;
+        } else {
+            // A form the font joins at the design's scale is set apart at every scale, its last
+            // column kept free.
+            canvas.Font.SetHeight(GetDesignFontHeight());
+            const bool designApart = ApartAsSet(canvas, form);
+            canvas.Font.Assign(GetFont());
+            TFormSetting free = SetForm(canvas, form, 0);
+            free.InkLimit = designApart ? fitWidth : fitWidth - gap;
+            SetFontAs(canvas.Font, free.Height, free.Width, free.Solid);
+            const std::vector<TGlyphSpan> narrowest = NarrowestSpaces(canvas, form, ilQuarter);
+            std::vector<int> advances = TrackedAdvances(narrowest, free.Tracking);
+            const int opened = OpenJoined(narrowest, advances, 1);
+            const TInkSpan span = InkSpanOf(NarrowestSpaces(canvas, form, ilFaint), free.Tracking);
+            canvas.Font.Assign(GetFont());
+            if (span.First >= 0 && span.End + opened <= free.InkLimit)
+                return free;
+        }
+    }
+    // The design's spaces scaled, and the box the design's text fills, scaled.
+    std::vector<double> wanted;
+    int limit = apart ? fitWidth - gap : Unlimited;
+    if (scaled) {
+        TFont own;
+        own.Assign(canvas.Font);
+        canvas.Font.SetHeight(GetDesignFontHeight());
+        for (int space : InkSpaces(GlyphsOf(canvas, form, ilSeen), 0))
+            wanted.push_back(space * double(dpi) / DesignDpi);
+        const int extent = MeasureText(canvas, GetCaption()).right;
+        const int overhang = std::max(0, InkSpanOf(GlyphsOf(canvas, GetCaption()), 0).End - extent);
+        if (!apart && !FSearchingReading)
+            limit = ScaleValue(FDesign.Left + extent + overhang) - ScaleValue(FDesign.Left);
+        canvas.Font.Assign(own);
+    }
+    const auto glyphsAt = [&] { return apart ? NarrowestSpaces(canvas, form, ilQuarter) : GlyphsOf(canvas, form); };
+    // Fitted, even the faintest ink of every caption of the form ends by the limit: the limit for
+    // its ink less what the faint edge of its last glyph adds.
+    const auto limitAt = [&] {
+        if (!apart || form.empty())
+            return limit;
+        const TGlyphSpan quarter = NarrowestSpaces(canvas, form, ilQuarter).back(),
+                         faint = NarrowestSpaces(canvas, form, ilFaint).back();
+        return limit - std::max(0, (faint.A + faint.B) - (quarter.A + quarter.B));
+    };
+    const int smallest = apart ? std::max(1, std::abs(height) / 3) : std::abs(height);
+    // The widest font that fits with the spaces wanted, else the widest that fits at all; a label
+    // fitted alone narrows its spaces first.
+    const bool keepSpaces = !apart || FReadOnBy || FReadsOnFrom;
+    TEvenSetting set;
+    bool found = false;
+    for (int size = std::abs(height); size >= smallest && !found; size -= std::max(1, size / 10)) {
+        const int sized = size == std::abs(height) ? 0 : (height < 0 ? -size : size);
         canvas.Font.SetWidth(0);
         canvas.Font.SetHeight(height < 0 ? -size : size);
+        if (sized)
+            SetFontAs(canvas.Font, 0, 0, true);
         const int average = canvas.TextMetrics().tmAveCharWidth;
         const int narrowest = std::max(1, (average * 3 + 4) / 5);
-        int chosen = narrowest;
-        for (int width = average; width > narrowest; --width) {
+        const int widest = FReadingWidth > 0 && !sized ? FReadingWidth : average;
+        TFormSetting fitting = chosen;
+        TEvenSetting fits;
+        bool fitted = false;
+        for (int width = widest; width >= narrowest; --width) {
             canvas.Font.SetWidth(width == average ? 0 : width);
-            bool wide = false;
-            FitAdvances(canvas.InkWidths(text), gap, fitWidth - gap, wide);
-            if (wide) {
-                chosen = width;
+            const std::vector<int> seen = InkSpaces(GlyphsOf(canvas, form, ilSeen), 0);
+            // A text that reads as one with another is tracked to the design's spaces; one alone
+            // only where its font sets them closer than the design's.
+            double lacks = 0;
+            for (std::size_t i = 0; i < seen.size() && i < wanted.size(); ++i)
+                lacks += wanted[i] - seen[i];
+            const bool reading = FReadOnBy || FReadsOnFrom;
+            const TEvenSetting tried = SetEvenly(
+                glyphsAt(), seen, reading || lacks > 0 ? wanted : std::vector<double>{}, gap, limitAt(), apart);
+            if (!tried.Fits)
+                continue;
+            if (!fitted) {
+                fitted = true;
+                fits = tried;
+                fitting.Height = sized;
+                fitting.Solid = sized != 0;
+                fitting.Width = width == average ? 0 : width;
+            }
+            if (!tried.Narrowed || !keepSpaces) {
+                set = tried;
+                chosen.Height = sized;
+                chosen.Solid = sized != 0;
+                chosen.Width = width == average ? 0 : width;
+                found = true;
                 break;
             }
         }
-        canvas.Font.SetWidth(chosen == average ? 0 : chosen);
-        setting.Advances = FitAdvances(canvas.InkWidths(text), gap, fitWidth - gap, fits);
+        if (!found && fitted) {
+            set = fits;
+            chosen = fitting;
+            found = true;
+        }
+        if (!found) {
+            // Too long to fit readably at a third of the size, it is set closest there, cut off at
+            // the right.
+            set = SetEvenly(glyphsAt(), {}, {}, gap, limitAt(), apart);
+            chosen.Height = sized;
+            chosen.Solid = sized != 0;
+            chosen.Width = narrowest;
+        }
     }
-    // Too long to fit readably at a third of the size, it is set closest there, cut off at the right.
-    setting.Y = ascent - canvas.TextMetrics().tmAscent;
-    const std::vector<ABC> inks = canvas.InkWidths(text);
-    for (std::size_t i = 0; i + 1 < inks.size(); ++i)
-        setting.InkEnd += setting.Advances[i];
-    if (!inks.empty())
-        setting.InkEnd += inks.back().abcA + int(inks.back().abcB);
-    return setting;
+    canvas.Font.Assign(GetFont());
+    SetFontAs(canvas.Font, chosen.Height, chosen.Width, chosen.Solid);
+    chosen.Tracking = set.Tracking;
+    chosen.Y = ascent - canvas.TextMetrics().tmAscent;
+    chosen.Own = false;
+    chosen.InkLimit = fitWidth - gap;
+    return chosen;
 }

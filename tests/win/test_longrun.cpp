@@ -5,11 +5,15 @@
 #include "app/MonotonicClock.h"
 #include "app/Unitmain.h"
 #include "support/Ink.h"
+#include "support/Reading.h"
 #include "support/OwnedRegistryKey.h"
 #include "support/WaitFor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -153,6 +157,109 @@ TEST_F(LongRun, EveryCharacterShowsWholeInsideItsBoxUpToTenYears)
             l->SetAutoSize(true);
             EXPECT_EQ(InkRuns(roomy, without, stride, beyond).size(), 0u)
                 << c.Minutes << " " << l->Name << ": cut off at its box's edge";
+        }
+    }
+}
+
+namespace {
+
+// One glyph of a label as the screen shows it: its columns, and the coverage of its pixels.
+struct SeenGlyph {
+    int First = 0, Last = 0;
+    std::vector<std::vector<bool>> Ink;  // rows of the label, columns First to Last: at least half
+    int Solid = 0, Inked = 0;  // pixels at least 0.9 and at least 0.5 of the colour
+    double Darkest = 0;
+};
+
+std::vector<SeenGlyph> GlyphsSeen(TLabel& label)
+{
+    const SeenText seen = Seen(label);
+    std::vector<SeenGlyph> glyphs;
+    for (const auto& run : seen.Runs) {
+        SeenGlyph g;
+        g.First = run.first;
+        g.Last = run.second;
+        for (int y = seen.Rows.top; y < seen.Rows.bottom; ++y) {
+            std::vector<bool> row;
+            for (int x = run.first; x <= run.second; ++x) {
+                const double c = seen.Cover[y * seen.Stride + x];
+                row.push_back(c >= 0.5);
+                g.Inked += c >= 0.5;
+                g.Solid += c >= 0.9;
+                g.Darkest = std::max(g.Darkest, c);
+            }
+            g.Ink.push_back(row);
+        }
+        glyphs.push_back(g);
+    }
+    return glyphs;
+}
+
+double SolidShare(const SeenGlyph& g)
+{
+    return g.Inked ? double(g.Solid) / g.Inked : 0;
+}
+
+// Where each row's ink begins, for the rows with ink, top to bottom.
+std::vector<int> RowStarts(const SeenGlyph& g)
+{
+    std::vector<int> starts;
+    for (const auto& row : g.Ink) {
+        const auto first = std::find(row.begin(), row.end(), true);
+        if (first != row.end())
+            starts.push_back(int(first - row.begin()));
+    }
+    return starts;
+}
+
+}  // namespace
+
+// From 100,000 minutes the minutes are set smaller: every glyph stays as dark as the seconds' digits (their solid
+// pixels' share of the ink, the colon's darkest pixel) and distinct: each character its own run of ink, equal digits
+// alike and different ones not, a 1 with its flag left of its stem.
+TEST_F(LongRun, LongRunsStaySolidAndDistinct)
+{
+    const struct {
+        std::int64_t Ms;
+        const char* Minutes;
+    } cases[] = {
+        {100000 * 60000LL + 1230, "100000:"},
+        {1000000 * 60000LL + 14560, "1000000:"},
+        {5256000 * 60000LL + 17890, "5256000:"},
+    };
+    Form->ButtonStartClick(nullptr);
+    for (const auto& c : cases) {
+        RunToAndLap(c.Ms, c.Minutes);
+        const std::vector<SeenGlyph> secs = GlyphsSeen(*Form->LabelSecs);
+        ASSERT_EQ(secs.size(), 3u);
+        const double secsShare = (SolidShare(secs[0]) + SolidShare(secs[1])) / 2;
+        for (TLabel* label : {Form->LabelMins}) {
+            const std::vector<SeenGlyph> glyphs = GlyphsSeen(*label);
+            const AnsiString caption = label->GetCaption();
+            const std::string where = std::string(c.Minutes) + " " + label->Name + " \"" + caption + "\" at " +
+                std::to_string(Form->GetDpi()) + " dpi";
+            ASSERT_EQ(glyphs.size(), caption.size()) << where << " in columns" << Columns(Seen(*label).Runs);
+            for (std::size_t i = 0; i < glyphs.size(); ++i) {
+                const std::string what = where + ", its " + caption[i] + " at " + std::to_string(i);
+                EXPECT_GE(glyphs[i].Darkest, 0.9) << what;
+                if (label == Form->LabelMins && caption[i] != ':') {
+                    EXPECT_GE(SolidShare(glyphs[i]), secsShare - 0.1) << what;
+                }
+                if (caption[i] == '1') {
+                    // Its flag reaches left of its stem in its top third.
+                    const std::vector<int> starts = RowStarts(glyphs[i]);
+                    ASSERT_GE(starts.size(), 3u) << what;
+                    EXPECT_LT(*std::min_element(starts.begin(), starts.begin() + starts.size() / 3),
+                              starts[starts.size() / 2])
+                        << what << ": no flag, an L";
+                }
+                for (std::size_t j = 0; j < i; ++j)
+                    if (std::isdigit(static_cast<unsigned char>(caption[i])) &&
+                        std::isdigit(static_cast<unsigned char>(caption[j]))) {
+                        EXPECT_EQ(glyphs[i].Ink == glyphs[j].Ink, caption[i] == caption[j])
+                            << what << " and its " << caption[j] << " at " << j;
+                    }
+            }
         }
     }
 }

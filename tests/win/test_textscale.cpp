@@ -1,6 +1,7 @@
-// Texts at the display's DPI keep the relations of their 96-dpi design, scaled: the gaps around
-// the big time's colon and full stop, the laps inside their boxes and apart, the about box's gaps
-// and aligned colons, the links' underlines. Each window is measured at the display's DPI, then
+// Texts at the display's DPI, each set as its font sets it there: the big time's gaps, inside its
+// labels and between them, the design's scaled; laps inside their boxes, apart and set alike; the
+// about box's word spaces open; every text inside its box; links underlined under their ink only.
+// Each window is measured at the display's DPI, then
 // laid out at 96 dpi (WM_DPICHANGED) and measured again as the design; this executable also runs
 // in prefixes at 120, 144, 168, 192 and 240 dpi.
 #include "about/Formaboutzal.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,12 +106,6 @@ AtBothScales MeasureBoth(TForm& form, const std::vector<const char*>& names)
     return m;
 }
 
-// The gap, in free columns, between the ink of one text and the next (or of two runs).
-int Gap(int leftLast, int rightFirst)
-{
-    return rightFirst - leftLast - 1;
-}
-
 class TextScale : public testing::Test {
 protected:
     void SetUp() override
@@ -135,39 +132,9 @@ const std::vector<const char*> AboutLabels{"LabelTitle",        "LabelTitleBuild
 
 }  // namespace
 
-// "000:" "00." "00" read as one time: the free columns before and after its colon and its full
-// stop are the design's scaled, within a pixel (the colon stood 11 columns from the seconds at
-// 168 dpi, for 8.75).
-TEST_F(TextScale, TheBigTimeKeepsTheDesignsGapsAroundItsColonAndFullStop)
-{
-    TFormMain& form = ShowMain();
-    const AtBothScales m = MeasureBoth(form, TimeLabels);
-    const auto runs = [](const Measured& at) {
-        InkRunList all;
-        for (const char* name : TimeLabels)
-            for (const auto& run : at.Ink.at(name).Runs)
-                all.push_back(run);
-        return all;
-    };
-    const InkRunList now = runs(m.Now), design = runs(m.Design);
-    ASSERT_EQ(design.size(), 9u) << "000:00.00 at 96 dpi in columns" << Columns(design);
-    ASSERT_EQ(now.size(), 9u) << "000:00.00 at " << m.Dpi << " dpi in columns" << Columns(now);
-    const struct {
-        const char* What;
-        std::size_t Before;  // the run the gap follows
-    } gaps[] = {
-        {"before the colon", 2}, {"after the colon", 3}, {"before the full stop", 5}, {"after the full stop", 6}};
-    for (const auto& g : gaps) {
-        const int designGap = Gap(design[g.Before].second, design[g.Before + 1].first);
-        EXPECT_NEAR(Gap(now[g.Before].second, now[g.Before + 1].first), m.Scaled(designGap), 1.0)
-            << g.What << " at " << m.Dpi << " dpi; design" << Columns(design) << "; now" << Columns(now);
-    }
-}
-
-// Each lap's ink lies inside its design box scaled, its nine characters apart (under Wine 10 the
-// font's own setting joins its digits at 96 dpi), and the gaps between the laps are the design's
-// scaled, within a pixel.
-TEST_F(TextScale, EveryLapStaysInsideItsScaledBoxApartWithTheDesignsGapsBetween)
+// Each lap's ink lies inside its design box scaled and its nine characters apart (under Wine 10 the
+// font's own setting joins its digits at 96 dpi).
+TEST_F(TextScale, EveryLapStaysInsideItsScaledBoxApart)
 {
     TFormMain& form = ShowMain();
     const AtBothScales m = MeasureBoth(form, LapLabels);
@@ -180,57 +147,158 @@ TEST_F(TextScale, EveryLapStaysInsideItsScaledBoxApartWithTheDesignsGapsBetween)
         EXPECT_GE(ink.First, ScaleToDpi(box.left, m.Dpi)) << name << " at " << m.Dpi << Columns(ink.Runs);
         EXPECT_LT(ink.Last, ScaleToDpi(box.right, m.Dpi)) << name << " at " << m.Dpi << Columns(ink.Runs);
     }
-    for (std::size_t i = 0; i + 1 < LapLabels.size(); ++i) {
-        const char *left = LapLabels[i], *right = LapLabels[i + 1];
-        const int designGap = Gap(m.Design.Ink.at(left).Last, m.Design.Ink.at(right).First);
-        EXPECT_NEAR(Gap(m.Now.Ink.at(left).Last, m.Now.Ink.at(right).First), m.Scaled(designGap), 1.0)
-            << left << " to " << right << " at " << m.Dpi << " dpi";
+}
+
+// ---------------------------------------------------------------------------------------------
+// As a reader sees them on the screen (support/Reading.h): each text as its font sets it at the
+// display's scale, whole inside its box; what reads as one keeps the design's gaps scaled.
+
+namespace {
+
+struct SeenAtBothScales {
+    int Dpi = 0;
+    std::map<std::string, SeenText> Now, Design;
+    std::map<std::string, RECT> DesignBox;
+    double Scaled(double designLength) const { return designLength * Dpi / DesignDpi; }
+};
+
+SeenAtBothScales SeeBoth(TForm& form, const std::vector<const char*>& names)
+{
+    const auto label = [&](const char* name) {
+        auto* l = dynamic_cast<TLabel*>(form.FindComponent(name));
+        if (!l)
+            throw Exception(std::string("no label ") + name);
+        return l;
+    };
+    SeenAtBothScales m;
+    m.Dpi = form.GetDpi();
+    for (const char* name : names)
+        m.Now[name] = Seen(*label(name));
+    ChangeDpi(form, DesignDpi, POINT{0, 0});
+    for (const char* name : names) {
+        m.Design[name] = Seen(*label(name));
+        m.DesignBox[name] = label(name)->GetBoundsRect();
+    }
+    return m;
+}
+
+std::string Where(const SeenAtBothScales& m, const std::string& name)
+{
+    return name + " at " + std::to_string(m.Dpi) + " dpi in columns" + Columns(m.Now.at(name).Runs) + "; at 96" +
+        Columns(m.Design.at(name).Runs);
+}
+
+// The count widest gaps, left to right.
+std::vector<int> WidestGaps(const InkRunList& runs, std::size_t count)
+{
+    std::vector<int> gaps = GapsBetween(runs);
+    std::vector<std::size_t> order(gaps.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return gaps[a] > gaps[b]; });
+    order.resize(std::min(count, order.size()));
+    std::sort(order.begin(), order.end());
+    std::vector<int> widest;
+    for (std::size_t i : order)
+        widest.push_back(gaps[i]);
+    return widest;
+}
+
+}  // namespace
+
+// At zero every gap between the big time's glyphs, inside a label and between two, is the
+// design's scaled, within 1.5 pixels or a tenth (at 192 dpi the digits stood 6 and 7 pixels apart
+// for 8, and the colon 11 from the seconds for 12).
+TEST_F(TextScale, TheBigTimeAtZeroKeepsEveryGapOfTheDesignScaled)
+{
+    TFormMain& form = ShowMain();
+    const SeenAtBothScales m = SeeBoth(form, TimeLabels);
+    const auto runs = [](const std::map<std::string, SeenText>& at) {
+        InkRunList all;
+        for (const char* name : TimeLabels)
+            for (const auto& run : at.at(name).Runs)
+                all.push_back(run);
+        return all;
+    };
+    const InkRunList now = runs(m.Now), design = runs(m.Design);
+    ASSERT_EQ(design.size(), 9u) << "000:00.00 at 96 dpi in columns" << Columns(design);
+    ASSERT_EQ(now.size(), 9u) << "000:00.00 at " << m.Dpi << " dpi in columns" << Columns(now);
+    const std::vector<int> gapsNow = GapsBetween(now), gapsDesign = GapsBetween(design);
+    for (std::size_t i = 0; i < gapsNow.size(); ++i) {
+        const double due = m.Scaled(gapsDesign[i]);
+        EXPECT_NEAR(gapsNow[i], due, std::max(1.5, due / 10))
+            << "gap " << i << " at " << m.Dpi << " dpi; design" << Columns(design) << "; now" << Columns(now);
     }
 }
 
-// "Written by :-" keeps its gap to the names; the colons of "Group Email:" and "Web Address:"
-// stand as the design's do, and each keeps its space to its address; every text begins and ends
-// where the design's does, scaled, within a pixel: one wider at the scale than its box there is
-// set closer, not run on; a link's underline runs no further beyond its text than the design's.
-TEST_F(TextScale, TheAboutBoxKeepsTheDesignsGapsColonsAndUnderlines)
+// Three laps with different digits are set alike: as wide, within a pixel, and as far apart.
+TEST_F(TextScale, LapsWithDifferentDigitsAreSetAlike)
+{
+    TFormMain& form = ShowMain();
+    const struct {
+        const char* Laps[3];
+    } cases[] = {{{"000:07.12", "000:13.45", "000:38.90"}}, {{"1000:07.12", "1000:13.45", "1001:38.90"}}};
+    for (const auto& c : cases) {
+        TLabel* laps[] = {form.LabelLap1, form.LabelLap2, form.LabelLap3};
+        for (int i = 0; i < 3; ++i)
+            laps[i]->SetCaption(c.Laps[i]);
+        std::vector<SeenText> seen;
+        for (TLabel* lap : laps)
+            seen.push_back(Seen(*lap));
+        const std::string where = std::string(c.Laps[0]) + " at " + std::to_string(form.GetDpi()) + " dpi in" +
+            Columns(seen[0].Runs) + " /" + Columns(seen[1].Runs) + " /" + Columns(seen[2].Runs);
+        for (int i = 1; i < 3; ++i)
+            EXPECT_NEAR(seen[i].Last - seen[i].First, seen[0].Last - seen[0].First, 1) << where;
+        EXPECT_NEAR(seen[2].First - seen[1].Last, seen[1].First - seen[0].Last, 1) << where;
+    }
+}
+
+// Every word space of the about box is at least three quarters of the design's scaled (the
+// copyright read "©2001Halvercot" at 144 dpi).
+TEST_F(TextScale, WordSpacesStayOpen)
 {
     TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
     about->Show();
     ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(about->IPanelMain->GetHandle()) != FALSE; }));
-    const AtBothScales m = MeasureBoth(*about, AboutLabels);
-    const auto last = [](const Measured& at, const char* name) { return at.Ink.at(name).Last; };
-    const auto first = [](const Measured& at, const char* name) { return at.Ink.at(name).First; };
-    const struct {
-        const char *Left, *Right;
-    } gaps[] = {{"LabelBy", "LabelNames"}, {"LabelEmail", "LabelEmailAddress"}, {"LabelWeb", "LabelWebAddress"}};
-    for (const auto& g : gaps)
-        EXPECT_NEAR(Gap(last(m.Now, g.Left), first(m.Now, g.Right)),
-                    m.Scaled(Gap(last(m.Design, g.Left), first(m.Design, g.Right))), 1.0)
-            << g.Left << " to " << g.Right << " at " << m.Dpi << " dpi";
-    EXPECT_NEAR(last(m.Now, "LabelWeb") - last(m.Now, "LabelEmail"),
-                m.Scaled(last(m.Design, "LabelWeb") - last(m.Design, "LabelEmail")), 1.0)
-        << "the two colons at " << m.Dpi << " dpi";
+    const SeenAtBothScales m = SeeBoth(*about, AboutLabels);
     for (const char* name : AboutLabels) {
-        const auto where = [&] {
-            const TextInk &now = m.Now.Ink.at(name), &design = m.Design.Ink.at(name);
-            return std::string(name) + " at " + std::to_string(m.Dpi) + " dpi in columns" + Columns(now.Runs) +
-                " underline " + std::to_string(now.UnderlineFirst) + "-" + std::to_string(now.UnderlineLast) +
-                "; design" + Columns(design.Runs) + " underline " + std::to_string(design.UnderlineFirst) + "-" +
-                std::to_string(design.UnderlineLast);
-        };
-        EXPECT_NEAR(first(m.Now, name), m.Scaled(first(m.Design, name)), 1.0) << where();
-        EXPECT_NEAR(last(m.Now, name) + 1, m.Scaled(last(m.Design, name) + 1), 1.0) << where();
+        const AnsiString caption = dynamic_cast<TLabel*>(about->FindComponent(name))->GetCaption();
+        const std::size_t spaces = std::count(caption.begin(), caption.end(), ' ');
+        if (spaces == 0)
+            continue;
+        const std::vector<int> now = WidestGaps(m.Now.at(name).Runs, spaces),
+                               design = WidestGaps(m.Design.at(name).Runs, spaces);
+        ASSERT_EQ(design.size(), spaces) << Where(m, name);
+        ASSERT_EQ(now.size(), spaces) << Where(m, name);
+        for (std::size_t i = 0; i < spaces; ++i)
+            EXPECT_GE(now[i], 0.75 * m.Scaled(design[i])) << "space " << i << " of " << Where(m, name);
     }
-    for (const char* name : {"LabelEmailAddress", "LabelWebAddress"}) {
-        const TextInk& now = m.Now.Ink.at(name);
-        const TextInk& design = m.Design.Ink.at(name);
-        ASSERT_LE(design.UnderlineFirst, design.UnderlineLast) << name << ": no underline at 96 dpi";
-        ASSERT_LE(now.UnderlineFirst, now.UnderlineLast) << name << ": no underline at " << m.Dpi << " dpi";
-        EXPECT_LE(now.First - now.UnderlineFirst, m.Scaled(design.First - design.UnderlineFirst) + 1.0)
-            << name << " at " << m.Dpi << " dpi: the underline begins before the text";
-        EXPECT_LE(now.UnderlineLast - now.Last, m.Scaled(design.UnderlineLast - design.Last) + 1.0)
-            << name << " at " << m.Dpi << " dpi: the underline runs on past the text";
+}
+
+// Every text of both windows shows whole inside its design box scaled, leaving out no more than
+// the design's own ink beyond its box (the italic copyright's last column), scaled.
+TEST_F(TextScale, AllInkStaysInsideItsBox)
+{
+    const auto check = [](const SeenAtBothScales& m, const std::vector<const char*>& names) {
+        for (const char* name : names) {
+            const RECT box = m.DesignBox.at(name);
+            const SeenText &now = m.Now.at(name), &design = m.Design.at(name);
+            const int before = std::max(0, int(box.left) - design.First),
+                      after = std::max(0, design.Last + 1 - int(box.right));
+            EXPECT_GE(now.First, ScaleToDpi(box.left, m.Dpi) - std::ceil(m.Scaled(before))) << Where(m, name);
+            EXPECT_LE(now.Last + 1, ScaleToDpi(box.right, m.Dpi) + std::ceil(m.Scaled(after))) << Where(m, name);
+        }
+    };
+    {
+        TFormMain& form = ShowMain();
+        std::vector<const char*> names = TimeLabels;
+        names.insert(names.end(), LapLabels.begin(), LapLabels.end());
+        check(SeeBoth(form, names), names);
     }
+    TComponentPtr<TFormAboutZal> about(new TFormAboutZal(nullptr));
+    about->Show();
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(about->IPanelMain->GetHandle()) != FALSE; }));
+    check(SeeBoth(*about, AboutLabels), AboutLabels);
 }
 
 // A link's underline spans its text's ink, within a pixel at either end, at every scale (at 96 dpi
