@@ -111,8 +111,10 @@ TEST_F(Soak, TicksWithARepaintEachHoldNoMoreHandlesAndGrowNoMemory)
     const auto start = std::chrono::steady_clock::now();
     for (int i = 1; i <= Ticks; ++i) {
         TickAndPaint();
-        if (i % 2000 == 0)
-            Form->ButtonLap->Click();  // a lap while running moves the lap slots
+        // A lap while running moves the lap slots; the run ends on ticks, as the warm-up does (a
+        // lap's new setting lets the measuring font go until the next paint takes it again).
+        if (i % 2000 == 1000)
+            Form->ButtonLap->Click();
         if (i % 256 == 0)
             Application->ProcessMessages();
         if (i % TicksAReading == 0)
