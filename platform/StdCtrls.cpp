@@ -361,9 +361,14 @@ int TLabel::InkEndInParent() const
     const TSetting& setting = CurrentSetting();
     if (!setting.Own)
         return GetLeft() + setting.SeenEnd;
-    TCanvas& canvas = MeasuringCanvas();
-    canvas.Font.Assign(GetFont());
-    return GetLeft() + InkSpanOf(GlyphsOf(canvas, GetCaption(), ilSeen), 0).End;
+    // Read once for the kept setting: a label that reads on from this one asks at each of its paints.
+    if (!FSetting.OwnSeenKnown) {
+        TCanvas& canvas = MeasuringCanvas();
+        canvas.Font.Assign(GetFont());
+        FSetting.OwnSeenEnd = InkSpanOf(GlyphsOf(canvas, GetCaption(), ilSeen), 0).End;
+        FSetting.OwnSeenKnown = true;
+    }
+    return GetLeft() + FSetting.OwnSeenEnd;
 }
 
 int TLabel::DesignInkEnd() const

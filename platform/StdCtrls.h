@@ -72,6 +72,8 @@ private:
         int UnderlineTop = 0;
         int UnderlineBottom = 0;  // equal to the top: none
         int PreviousEnd = 0;  // where the label read on from ended, as this was set
+        bool OwnSeenKnown = false;  // a setting of the font's own: where its ink ends as seen, once read
+        int OwnSeenEnd = 0;
     };
     // What a caption's setting takes from its form (the caption with its digits as 0s), kept while
     // the form, the font, the DPI and the fit width stay: the font and the tracking.
